@@ -1,0 +1,491 @@
+#include "datacontrol.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+
+#include "numbers.h"
+
+namespace deskset {
+
+namespace {
+
+constexpr int kBlock = 64;  // rows read from the database at a time
+
+QAtomicInt connectionCounter;
+
+QString quoted(const QString& identifier) {
+  QString s = identifier;
+  s.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + s + u'"';
+}
+
+bool isNumericType(QMetaType type) {
+  switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString sqlError(const QSqlQuery& q) {
+  const QSqlError e = q.lastError();
+  QString t = e.driverText();
+  if (!e.databaseText().isEmpty()) t += QStringLiteral(": ") + e.databaseText();
+  return t;
+}
+
+void prepareOrThrow(QSqlQuery& q, const QString& sql) {
+  if (!q.prepare(sql)) throw DataError(sqlError(q));
+}
+
+void execOrThrow(QSqlQuery& q) {
+  if (!q.exec()) throw DataError(sqlError(q));
+}
+
+}  // namespace
+
+DataError::DataError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+// ---- RecordSet ----
+
+RecordSet::RecordSet() = default;
+
+RecordSet::RecordSet(QString connection, QString table, QStringList columns, QVector<bool> numeric,
+                     QVector<qint64> rowIds)
+    : connection_(std::move(connection)),
+      table_(std::move(table)),
+      columns_(std::move(columns)),
+      numeric_(std::move(numeric)),
+      rowIds_(std::move(rowIds)),
+      pos_(rowIds_.isEmpty() ? -1 : 0),
+      open_(true) {}
+
+RecordSet::~RecordSet() = default;
+
+bool RecordSet::eof() const {
+  if (onDeleted_) return false;
+  return rowIds_.isEmpty() || pos_ >= rowIds_.size();
+}
+
+bool RecordSet::bof() const {
+  if (onDeleted_) return false;
+  return rowIds_.isEmpty() || pos_ < 0;
+}
+
+int RecordSet::recordCount() const {
+  requireOpen();
+  return static_cast<int>(rowIds_.size());
+}
+
+int RecordSet::absolutePosition(int base) const {
+  requireOpen();
+  const int row = currentRow();
+  return row < 0 ? -1 : row + base;
+}
+
+int RecordSet::currentRow() const {
+  if (!open_ || onDeleted_ || pos_ < 0 || pos_ >= rowIds_.size()) return -1;
+  return pos_;
+}
+
+qint64 RecordSet::currentRowId() const {
+  const int row = currentRow();
+  return row < 0 ? -1 : rowIds_[row];
+}
+
+qint64 RecordSet::rowIdAt(int row) const {
+  return row >= 0 && row < rowIds_.size() ? rowIds_[row] : -1;
+}
+
+void RecordSet::requireOpen() const {
+  if (!open_) throw DataError(QStringLiteral("The record set is closed."));
+}
+
+void RecordSet::requireCurrent() const {
+  requireOpen();
+  if (onDeleted_) throw DataError(QStringLiteral("The current row has been deleted."));
+  if (currentRow() < 0) throw DataError(QStringLiteral("No current record."));
+}
+
+void RecordSet::moveFirst() {
+  requireOpen();
+  if (rowIds_.isEmpty()) throw DataError(QStringLiteral("No current record."));
+  cancelUpdate();
+  onDeleted_ = false;
+  pos_ = 0;
+  emit currentChanged();
+}
+
+void RecordSet::moveLast() {
+  requireOpen();
+  if (rowIds_.isEmpty()) throw DataError(QStringLiteral("No current record."));
+  cancelUpdate();
+  onDeleted_ = false;
+  pos_ = static_cast<int>(rowIds_.size()) - 1;
+  emit currentChanged();
+}
+
+void RecordSet::moveNext() {
+  requireOpen();
+  if (onDeleted_) {
+    onDeleted_ = false;  // pos_ already names the row after the deleted one
+  } else {
+    if (eof()) throw DataError(QStringLiteral("No current record."));
+    ++pos_;
+  }
+  cancelUpdate();
+  if (pos_ > rowIds_.size()) pos_ = static_cast<int>(rowIds_.size());
+  emit currentChanged();
+}
+
+void RecordSet::movePrevious() {
+  requireOpen();
+  if (onDeleted_) {
+    onDeleted_ = false;
+    --pos_;
+  } else {
+    if (bof()) throw DataError(QStringLiteral("No current record."));
+    --pos_;
+  }
+  cancelUpdate();
+  if (pos_ < -1) pos_ = -1;
+  emit currentChanged();
+}
+
+void RecordSet::moveTo(int row) {
+  requireOpen();
+  if (row < 0 || row >= rowIds_.size()) throw DataError(QStringLiteral("No current record."));
+  cancelUpdate();
+  onDeleted_ = false;
+  pos_ = row;
+  emit currentChanged();
+}
+
+QString RecordSet::fieldName(int i) const {
+  if (i < 0 || i >= columns_.size()) throw DataError(QStringLiteral("Item not found in this collection."));
+  return columns_[i];
+}
+
+bool RecordSet::isNumericField(int i) const { return i >= 0 && i < numeric_.size() && numeric_[i]; }
+
+const QVector<QVariant>& RecordSet::rowValues(int row) const {
+  const qint64 id = rowIds_[row];
+  auto it = cache_.constFind(id);
+  if (it != cache_.constEnd()) return *it;
+
+  if (cache_.size() > 16 * kBlock) cache_.clear();
+  // Read the block of rows around this one in one query.
+  const int first = row - row % kBlock;
+  const int last = std::min<int>(first + kBlock, rowIds_.size());
+  QStringList marks;
+  for (int r = first; r < last; ++r) marks << QStringLiteral("?");
+  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  prepareOrThrow(q, QStringLiteral("select rowid, * from %1 where rowid in (%2)")
+                        .arg(quoted(table_), marks.join(u',')));
+  for (int r = first; r < last; ++r) q.addBindValue(rowIds_[r]);
+  q.setForwardOnly(true);
+  execOrThrow(q);
+  const int n = fieldCount();
+  while (q.next()) {
+    QVector<QVariant> values(n);
+    for (int c = 0; c < n; ++c) values[c] = q.value(c + 1);
+    cache_.insert(q.value(0).toLongLong(), values);
+  }
+  it = cache_.constFind(id);
+  if (it == cache_.constEnd()) {
+    // The row went away underneath us (another program deleted it).
+    cache_.insert(id, QVector<QVariant>(n));
+    return cache_[id];
+  }
+  return *it;
+}
+
+QVariant RecordSet::field(int i) const {
+  requireOpen();
+  if (i < 0 || i >= columns_.size()) throw DataError(QStringLiteral("Item not found in this collection."));
+  if (mode_ != Mode::None && pending_.contains(i)) return pending_.value(i);
+  if (mode_ == Mode::Adding) return {};
+  requireCurrent();
+  return rowValues(pos_)[i];
+}
+
+QVariant RecordSet::columnValue(int column, const QVariant& value) const {
+  if (!numeric_[column] || value.isNull()) return value;
+  if (value.typeId() == QMetaType::QString) {
+    const QString text = value.toString();
+    if (text.trimmed().isEmpty()) return QVariant(QMetaType::fromType<double>());
+    const auto v = strictNumber(text);
+    if (!v) throw DataError(QStringLiteral("Data type conversion error in column %1.").arg(columns_[column]));
+    return *v;
+  }
+  bool ok = false;
+  const double d = value.toDouble(&ok);
+  if (!ok) throw DataError(QStringLiteral("Data type conversion error in column %1.").arg(columns_[column]));
+  return d;
+}
+
+void RecordSet::setField(int i, const QVariant& value) {
+  requireOpen();
+  if (i < 0 || i >= columns_.size()) throw DataError(QStringLiteral("Item not found in this collection."));
+  if (mode_ == Mode::None) throw DataError(QStringLiteral("Update without AddNew or Edit."));
+  pending_.insert(i, columnValue(i, value));
+}
+
+void RecordSet::addNew() {
+  requireOpen();
+  pending_.clear();
+  mode_ = Mode::Adding;
+}
+
+void RecordSet::edit() {
+  requireCurrent();
+  pending_.clear();
+  mode_ = Mode::Editing;
+}
+
+void RecordSet::cancelUpdate() {
+  pending_.clear();
+  mode_ = Mode::None;
+}
+
+void RecordSet::writeRow(qint64 rowId, const QHash<int, QVariant>& values) {
+  if (values.isEmpty()) return;
+  QStringList sets;
+  QVector<int> order;
+  for (int c = 0; c < columns_.size(); ++c) {
+    if (!values.contains(c)) continue;
+    sets << quoted(columns_[c]) + QStringLiteral(" = ?");
+    order << c;
+  }
+  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  prepareOrThrow(q, QStringLiteral("update %1 set %2 where rowid = ?").arg(quoted(table_), sets.join(u',')));
+  for (int c : order) q.addBindValue(values.value(c));
+  q.addBindValue(rowId);
+  execOrThrow(q);
+  cache_.remove(rowId);
+}
+
+void RecordSet::update() {
+  requireOpen();
+  if (mode_ == Mode::None) throw DataError(QStringLiteral("Update without AddNew or Edit."));
+  if (mode_ == Mode::Editing) {
+    requireCurrent();
+    writeRow(rowIds_[pos_], pending_);
+    cancelUpdate();
+    emit rowValuesChanged(pos_);
+    return;
+  }
+  QStringList names, marks;
+  QVector<int> order;
+  for (int c = 0; c < columns_.size(); ++c) {
+    if (!pending_.contains(c)) continue;
+    names << quoted(columns_[c]);
+    marks << QStringLiteral("?");
+    order << c;
+  }
+  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  if (order.isEmpty()) {
+    prepareOrThrow(q, QStringLiteral("insert into %1 default values").arg(quoted(table_)));
+  } else {
+    prepareOrThrow(q, QStringLiteral("insert into %1 (%2) values (%3)")
+                          .arg(quoted(table_), names.join(u','), marks.join(u',')));
+    for (int c : order) q.addBindValue(pending_.value(c));
+  }
+  execOrThrow(q);
+  const QVariant id = q.lastInsertId();
+  cancelUpdate();
+  if (id.isValid()) {
+    // Like a dynaset, the new row joins the end of the set; the current row stays.
+    const bool wasAfterLast = pos_ >= rowIds_.size() && !onDeleted_;
+    rowIds_.append(id.toLongLong());
+    if (wasAfterLast) pos_ = static_cast<int>(rowIds_.size());
+    emit rowAppended(static_cast<int>(rowIds_.size()) - 1);
+  }
+}
+
+void RecordSet::deleteCurrent() {
+  requireCurrent();
+  cancelUpdate();
+  const int row = pos_;
+  const qint64 id = rowIds_[row];
+  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  prepareOrThrow(q, QStringLiteral("delete from %1 where rowid = ?").arg(quoted(table_)));
+  q.addBindValue(id);
+  execOrThrow(q);
+  cache_.remove(id);
+  rowIds_.remove(row);
+  onDeleted_ = true;  // pos_ now names the row after the deleted one
+  emit rowRemoved(row);
+}
+
+void RecordSet::close() {
+  if (!open_) return;
+  cancelUpdate();
+  open_ = false;
+  cache_.clear();
+  emit closed();
+}
+
+QVariant RecordSet::valueAt(int row, int column) const {
+  if (!open_ || row < 0 || row >= rowIds_.size() || column < 0 || column >= columns_.size()) return {};
+  return rowValues(row)[column];
+}
+
+void RecordSet::setValueAt(int row, int column, const QVariant& value) {
+  requireOpen();
+  if (row < 0 || row >= rowIds_.size() || column < 0 || column >= columns_.size())
+    throw DataError(QStringLiteral("No current record."));
+  writeRow(rowIds_[row], {{column, columnValue(column, value)}});
+  emit rowValuesChanged(row);
+}
+
+bool RecordSet::rowStillStored(qint64 rowId) const {
+  if (!open_ && connection_.isEmpty()) return false;
+  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  prepareOrThrow(q, QStringLiteral("select count(*) from %1 where rowid = ?").arg(quoted(table_)));
+  q.addBindValue(rowId);
+  execOrThrow(q);
+  return q.next() && q.value(0).toLongLong() > 0;
+}
+
+// ---- DataControl ----
+
+DataControl::DataControl(QObject* parent)
+    : QObject(parent),
+      connection_(QStringLiteral("deskset-data-%1").arg(connectionCounter.fetchAndAddRelaxed(1))),
+      recordset_(new RecordSet()) {}
+
+DataControl::~DataControl() {
+  recordset_.reset();
+  if (QSqlDatabase::contains(connection_)) {
+    { QSqlDatabase::database(connection_, false).close(); }
+    QSqlDatabase::removeDatabase(connection_);
+  }
+}
+
+void DataControl::setDatabase(const DatabaseLocation& location) { location_ = location; }
+
+void DataControl::setRecordSource(const QString& source, const QVariant& value) {
+  source_ = source;
+  value_ = value;
+}
+
+void DataControl::openDatabase() {
+  if (QSqlDatabase::contains(connection_)) {
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    if (openedLocation_ == location_ && db.isOpen()) return;
+    recordset_.reset(new RecordSet());
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connection_);
+  }
+  switch (location_.kind) {
+    case DatabaseLocation::None:
+      throw DataError(QStringLiteral("No database is set."));
+    case DatabaseLocation::SqliteFile: {
+      if (!QFileInfo(location_.name).isFile())
+        throw DataError(QStringLiteral("Cannot find the database file '%1'.").arg(location_.name));
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+      // mode=rw: never create a database that is not there.
+      db.setDatabaseName(QStringLiteral("file:") +
+                         QString::fromUtf8(QUrl::toPercentEncoding(location_.name, "/")) +
+                         QStringLiteral("?mode=rw"));
+      db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+      if (!db.open())
+        throw DataError(QStringLiteral("Cannot open the database file '%1': %2")
+                            .arg(location_.name, db.lastError().text()));
+      break;
+    }
+    case DatabaseLocation::OdbcSource: {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connection_);
+      db.setDatabaseName(location_.name);
+      if (!db.open())
+        throw DataError(QStringLiteral("Cannot open the ODBC data source '%1': %2")
+                            .arg(location_.name, db.lastError().text()));
+      break;
+    }
+  }
+  openedLocation_ = location_;
+}
+
+void DataControl::refresh() {
+  static const QRegularExpression tableOnly(QStringLiteral(R"(^\s*([A-Za-z_]\w*)\s*$)"));
+  static const QRegularExpression selectAll(
+      QStringLiteral(R"(^\s*select\s+\*\s+from\s+([A-Za-z_]\w*)\s*$)"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression selectWhere(
+      QStringLiteral(R"(^\s*select\s+\*\s+from\s+([A-Za-z_]\w*)\s+where\s+\[?([A-Za-z_][\w/]*)\]?\s*=\s*\?\s*$)"),
+      QRegularExpression::CaseInsensitiveOption);
+
+  QString table, column;
+  if (auto m = tableOnly.match(source_); m.hasMatch()) {
+    table = m.captured(1);
+  } else if (auto m2 = selectAll.match(source_); m2.hasMatch()) {
+    table = m2.captured(1);
+  } else if (auto m3 = selectWhere.match(source_); m3.hasMatch()) {
+    table = m3.captured(1);
+    column = m3.captured(2);
+  } else {
+    throw DataError(QStringLiteral("The record source '%1' is not supported.").arg(source_));
+  }
+
+  openDatabase();
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+
+  // Column names and kinds, in table order.
+  QStringList columns;
+  QVector<bool> numeric;
+  {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select * from %1 where 0 = 1").arg(quoted(table))))
+      throw DataError(QStringLiteral("Cannot read table '%1': %2").arg(table, sqlError(q)));
+    const QSqlRecord byQuery = q.record();
+    const QSqlRecord byTable = db.record(table);
+    for (int i = 0; i < byQuery.count(); ++i) {
+      columns << byQuery.fieldName(i);
+      const int t = byTable.indexOf(byQuery.fieldName(i));
+      numeric << isNumericType(t >= 0 ? byTable.field(t).metaType() : byQuery.field(i).metaType());
+    }
+  }
+
+  QString where;
+  if (!column.isEmpty()) {
+    const auto match = std::find_if(columns.begin(), columns.end(), [&](const QString& c) {
+      return c.compare(column, Qt::CaseInsensitive) == 0;
+    });
+    if (match == columns.end())
+      throw DataError(QStringLiteral("Table '%1' has no column '%2'.").arg(table, column));
+    where = QStringLiteral(" where %1 = ?").arg(quoted(*match));
+  }
+
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  prepareOrThrow(q, QStringLiteral("select rowid from %1%2").arg(quoted(table), where));
+  if (!column.isEmpty()) q.addBindValue(value_);
+  execOrThrow(q);
+  QVector<qint64> ids;
+  while (q.next()) ids.append(q.value(0).toLongLong());
+
+  auto fresh = std::unique_ptr<RecordSet>(new RecordSet(connection_, table, columns, numeric, ids));
+  recordset_.swap(fresh);
+  fresh.reset();  // the old set goes without a closed() signal: it was replaced
+  emit recordsetChanged();
+}
+
+}  // namespace deskset

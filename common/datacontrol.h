@@ -1,0 +1,160 @@
+#pragma once
+// A screen's link to one table (the data control) and the rows its latest
+// refresh found (the record set), over Qt SQL: SQLite files through QSQLITE and
+// ODBC data sources through QODBC.
+//
+// The tables carry no reliable key, so a record set holds the rowids of its rows
+// and reads their values on demand; writes touch exactly the row with that
+// rowid. Every failure is a DataError, which the calling step must catch.
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <stdexcept>
+
+namespace deskset {
+
+class DataError : public std::runtime_error {
+ public:
+  explicit DataError(const QString& message);
+  QString message() const { return QString::fromStdString(what()); }
+};
+
+struct DatabaseLocation {
+  enum Kind { None, SqliteFile, OdbcSource } kind = None;
+  QString name;  // a file path (already resolved) or a data source name
+
+  static DatabaseLocation sqliteFile(const QString& path) { return {SqliteFile, path}; }
+  static DatabaseLocation odbc(const QString& dataSource) { return {OdbcSource, dataSource}; }
+  bool operator==(const DatabaseLocation&) const = default;
+};
+
+class DataControl;
+
+class RecordSet : public QObject {
+  Q_OBJECT
+ public:
+  ~RecordSet() override;
+
+  bool isOpen() const { return open_; }
+  // End and start of the set; both hold on an empty set. After deleteCurrent
+  // neither holds until the next move.
+  bool eof() const;
+  bool bof() const;
+  int recordCount() const;
+  // Position of the current row counted from base (0 or 1); -1 with no current row.
+  int absolutePosition(int base = 0) const;
+
+  void moveFirst();
+  void moveNext();
+  void movePrevious();
+  void moveLast();
+  // Stand on row index (0-based); used by a grid selection and a data control's arrows.
+  void moveTo(int row);
+
+  // Start a new row or an edit of the current one; setField fills it, update
+  // stores it, cancelUpdate drops it.
+  void addNew();
+  void edit();
+  void update();
+  void cancelUpdate();
+  bool editing() const { return mode_ != Mode::None; }
+  // Delete the current row from the table. The set then stands on no row until
+  // the next move, which goes on from where the deleted row was.
+  void deleteCurrent();
+  void close();
+
+  int fieldCount() const { return static_cast<int>(columns_.size()); }
+  QString fieldName(int i) const;
+  QStringList fieldNames() const { return columns_; }
+  bool isNumericField(int i) const;
+  // The current row's value (or the pending value during addNew/edit).
+  QVariant field(int i) const;
+  void setField(int i, const QVariant& value);
+
+  // Row access by index, for grids. setValueAt writes one cell back at once.
+  QVariant valueAt(int row, int column) const;
+  void setValueAt(int row, int column, const QVariant& value);
+  int currentRow() const;     // index of the current row, -1 for none
+  qint64 currentRowId() const;  // rowid of the current row, -1 for none
+  qint64 rowIdAt(int row) const;
+  // Whether the table still holds the row with this rowid (asks the database).
+  bool rowStillStored(qint64 rowId) const;
+  // The table and the database this set was read from.
+  QString tableName() const { return table_; }
+
+ signals:
+  void closed();
+  void currentChanged();
+  void rowRemoved(int row);
+  void rowAppended(int row);
+  void rowValuesChanged(int row);
+
+ private:
+  friend class DataControl;
+  enum class Mode { None, Adding, Editing };
+  RecordSet(QString connection, QString table, QStringList columns, QVector<bool> numeric,
+            QVector<qint64> rowIds);
+  RecordSet();  // a closed, empty set
+
+  void requireOpen() const;
+  void requireCurrent() const;
+  QVariant columnValue(int column, const QVariant& value) const;
+  const QVector<QVariant>& rowValues(int row) const;
+  void writeRow(qint64 rowId, const QHash<int, QVariant>& values);
+
+  QString connection_;
+  QString table_;
+  QStringList columns_;
+  QVector<bool> numeric_;
+  QVector<qint64> rowIds_;
+  int pos_ = -1;  // -1 before the first row, rowIds_.size() after the last
+  bool onDeleted_ = false;
+  bool open_ = false;
+  Mode mode_ = Mode::None;
+  QHash<int, QVariant> pending_;
+  mutable QHash<qint64, QVector<QVariant>> cache_;
+};
+
+class DataControl : public QObject {
+  Q_OBJECT
+ public:
+  explicit DataControl(QObject* parent = nullptr);
+  ~DataControl() override;
+
+  void setDatabase(const DatabaseLocation& location);
+  const DatabaseLocation& database() const { return location_; }
+
+  // A table name, "select * from T", or "select * from T where C = ?" with the
+  // value bound as the parameter (a QString for text columns, a double for
+  // number columns). The value never becomes part of the SQL text.
+  void setRecordSource(const QString& source, const QVariant& value = {});
+  QString recordSource() const { return source_; }
+
+  // Re-runs the record source and stands on its first row. Throws DataError
+  // when the database or the table cannot be read.
+  void refresh();
+
+  // The set of the latest refresh; a closed empty set before the first. The
+  // reference stays valid until the next refresh.
+  RecordSet& recordset() { return *recordset_; }
+
+ signals:
+  // A refresh replaced the record set.
+  void recordsetChanged();
+
+ private:
+  void openDatabase();
+
+  QString connection_;
+  DatabaseLocation location_;
+  DatabaseLocation openedLocation_;
+  QString source_;
+  QVariant value_;
+  std::unique_ptr<RecordSet> recordset_;
+};
+
+}  // namespace deskset

@@ -1,0 +1,47 @@
+#pragma once
+// Message boxes, input boxes and the end of the program, behind one interface,
+// so that every screen can be driven by a script in tests and by a browser page.
+#include <QString>
+
+class QWidget;
+
+namespace deskset {
+
+// Message box style codes the screens use.
+enum MessageStyle : int {
+  StyleOk = 0,
+  StyleYesNoCancelQuestion = 35,
+  StyleOkExclamation = 48,
+  StyleOkCancelExclamation = 49,
+  StyleYesNoExclamation = 52,
+  StyleOkInformation = 64,
+};
+
+// Answers a message box returns.
+enum Answer : int { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // Shows a modal message box; an empty title shows the program's title.
+  virtual int messageBox(const QString& text, int style, const QString& title = {}) = 0;
+  // Shows a modal one-line prompt with no default text; Cancel gives empty text.
+  virtual QString inputBox(const QString& prompt, const QString& title) = 0;
+  // Ends the program at once with the given exit status. The caller returns
+  // straight after: nothing more of its step may run.
+  virtual void endProgram(int status = 0) = 0;
+};
+
+// The desktop form: QMessageBox and QInputDialog over the active window.
+class QtDialogs : public Dialogs {
+ public:
+  explicit QtDialogs(QString programTitle);
+  int messageBox(const QString& text, int style, const QString& title = {}) override;
+  QString inputBox(const QString& prompt, const QString& title) override;
+  void endProgram(int status = 0) override;
+
+ private:
+  QString programTitle_;
+};
+
+}  // namespace deskset

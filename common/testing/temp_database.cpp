@@ -1,0 +1,87 @@
+#include "temp_database.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <stdexcept>
+
+#ifndef DESKSET_DATA_DIR
+#error DESKSET_DATA_DIR must name the data folder of the source tree
+#endif
+
+namespace deskset::testing {
+
+namespace {
+int counter = 0;
+
+// Splits a schema file into statements (one ";" at a line's end ends one).
+QStringList statements(const QString& text) {
+  QStringList out;
+  QString current;
+  for (const QString& line : text.split(u'\n')) {
+    const QString t = line.trimmed();
+    if (t.startsWith(QStringLiteral("--")) || t.startsWith(u'.')) continue;
+    current += line + u'\n';
+    if (t.endsWith(u';')) {
+      out << current.trimmed();
+      current.clear();
+    }
+  }
+  if (!current.trimmed().isEmpty()) out << current.trimmed();
+  return out;
+}
+}  // namespace
+
+QString schemaPath(const QString& name) { return QStringLiteral(DESKSET_DATA_DIR) + u'/' + name; }
+
+TempDatabase::TempDatabase(const QString& schema, const QString& fileName, bool withRows)
+    : path_(dir_.path() + u'/' + fileName),
+      connection_(QStringLiteral("deskset-test-db-%1").arg(++counter)) {
+  QFile f(schemaPath(schema));
+  if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("missing schema " + schema.toStdString());
+  const QString text = QString::fromUtf8(f.readAll());
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    db.setDatabaseName(path_);
+    if (!db.open()) throw std::runtime_error("cannot create test database");
+  }
+  for (const QString& st : statements(text)) {
+    if (!withRows && st.startsWith(QStringLiteral("insert"), Qt::CaseInsensitive)) continue;
+    exec(st);
+  }
+}
+
+TempDatabase::~TempDatabase() {
+  { QSqlDatabase::database(connection_, false).close(); }
+  QSqlDatabase::removeDatabase(connection_);
+}
+
+void TempDatabase::exec(const QString& sql, const QVariantList& values) const {
+  QSqlQuery q(QSqlDatabase::database(connection_));
+  if (!q.prepare(sql)) throw std::runtime_error(q.lastError().text().toStdString() + " in " + sql.toStdString());
+  for (const QVariant& v : values) q.addBindValue(v);
+  if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString() + " in " + sql.toStdString());
+}
+
+QVector<QVariantList> TempDatabase::rows(const QString& sql, const QVariantList& values) const {
+  QSqlQuery q(QSqlDatabase::database(connection_));
+  if (!q.prepare(sql)) throw std::runtime_error(q.lastError().text().toStdString());
+  for (const QVariant& v : values) q.addBindValue(v);
+  if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
+  QVector<QVariantList> out;
+  while (q.next()) {
+    QVariantList row;
+    for (int i = 0; i < q.record().count(); ++i) row << q.value(i);
+    out << row;
+  }
+  return out;
+}
+
+int TempDatabase::count(const QString& table) const {
+  return rows(QStringLiteral("select count(*) from \"%1\"").arg(table)).value(0).value(0).toInt();
+}
+
+}  // namespace deskset::testing

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "datacontrol.h"
+#include "temp_database.h"
+
+using namespace deskset;
+using deskset::testing::TempDatabase;
+
+namespace {
+
+// A small table with two rows sharing one key, as the desk's tables allow.
+class DataControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db.exec("delete from loan");
+    for (const auto& [name, no] : std::vector<std::pair<QString, double>>{
+             {"Asha", 1}, {"Ravi", 2}, {"Ravi", 2}, {"O'Neil", 3}}) {
+      db.exec("insert into loan (Name, Age, Loan_no) values (?, 30, ?)", {name, no});
+    }
+    data.setDatabase(DatabaseLocation::sqliteFile(db.path()));
+  }
+  QStringList names(RecordSet& rs) {
+    QStringList out;
+    for (int r = 0; r < rs.recordCount(); ++r) out << rs.valueAt(r, 0).toString();
+    return out;
+  }
+  TempDatabase db{"loan.sql", "loan.mdb"};
+  DataControl data;
+};
+
+}  // namespace
+
+TEST_F(DataControlTest, WholeTableStandsOnTheFirstRow) {
+  for (const char* source : {"select * from loan", "Select * From loan", "loan"}) {
+    data.setRecordSource(source);
+    data.refresh();
+    RecordSet& rs = data.recordset();
+    EXPECT_TRUE(rs.isOpen());
+    EXPECT_EQ(rs.recordCount(), 4) << source;
+    EXPECT_EQ(rs.absolutePosition(0), 0);
+    EXPECT_EQ(rs.absolutePosition(1), 1);
+    EXPECT_EQ(rs.field(0).toString(), "Asha");
+    EXPECT_EQ(rs.fieldCount(), 19);
+    EXPECT_EQ(rs.fieldName(4), "Emp/Bus_details");
+    EXPECT_EQ(rs.fieldName(18), "Loan_no");
+  }
+}
+
+TEST_F(DataControlTest, ConditionValueIsBoundNeverSpliced) {
+  const struct { const char* source; QVariant value; QStringList expected; } cases[] = {
+      {"select * from loan where Loan_no = ?", 2.0, {"Ravi", "Ravi"}},
+      {"select * from loan where Name = ?", QString("O'Neil"), {"O'Neil"}},
+      {"select * from loan where Name = ?", QString("x' or '1'='1"), {}},
+      {"select * from loan where Name = ?", QString(""), {}},
+      {"select * from loan where Loan_no = ?", 9.0, {}},
+  };
+  for (const auto& c : cases) {
+    data.setRecordSource(c.source, c.value);
+    data.refresh();
+    EXPECT_EQ(names(data.recordset()), c.expected) << c.value.toString().toStdString();
+  }
+  EXPECT_EQ(db.count("loan"), 4);
+}
+
+TEST_F(DataControlTest, EmptySetIsBothAtStartAndEnd) {
+  data.setRecordSource("select * from loan where Loan_no = ?", 42.0);
+  data.refresh();
+  RecordSet& rs = data.recordset();
+  EXPECT_TRUE(rs.eof());
+  EXPECT_TRUE(rs.bof());
+  EXPECT_EQ(rs.recordCount(), 0);
+  EXPECT_EQ(rs.absolutePosition(), -1);
+  EXPECT_THROW(rs.field(0), DataError);
+  EXPECT_THROW(rs.moveFirst(), DataError);
+  EXPECT_THROW(rs.moveLast(), DataError);
+  EXPECT_THROW(rs.deleteCurrent(), DataError);
+}
+
+TEST_F(DataControlTest, MovesStopAtEitherEnd) {
+  data.setRecordSource("select * from loan");
+  data.refresh();
+  RecordSet& rs = data.recordset();
+  rs.moveLast();
+  EXPECT_EQ(rs.absolutePosition(), 3);
+  rs.moveNext();
+  EXPECT_TRUE(rs.eof());
+  EXPECT_EQ(rs.absolutePosition(), -1);
+  EXPECT_THROW(rs.moveNext(), DataError);
+  EXPECT_THROW(rs.field(0), DataError);
+  rs.movePrevious();
+  EXPECT_EQ(rs.field(0).toString(), "O'Neil");
+  rs.moveFirst();
+  rs.movePrevious();
+  EXPECT_TRUE(rs.bof());
+  EXPECT_FALSE(rs.eof());
+  EXPECT_THROW(rs.movePrevious(), DataError);
+  rs.moveNext();
+  EXPECT_EQ(rs.absolutePosition(), 0);
+}
+
+TEST_F(DataControlTest, DeleteRemovesExactlyTheCurrentRowOfTwins) {
+  data.setRecordSource("select * from loan where Loan_no = ?", 2.0);
+  data.refresh();
+  RecordSet& rs = data.recordset();
+  const qint64 first = rs.currentRowId();
+  rs.deleteCurrent();
+  EXPECT_FALSE(rs.eof());  // on the deleted row until the next move
+  EXPECT_EQ(rs.recordCount(), 1);
+  EXPECT_THROW(rs.field(0), DataError);
+  rs.moveNext();
+  EXPECT_EQ(rs.field(0).toString(), "Ravi");
+  EXPECT_NE(rs.currentRowId(), first);
+  EXPECT_EQ(db.count("loan"), 3);
+  EXPECT_EQ(db.rows("select count(*) from loan where rowid = ?", {first})[0][0].toInt(), 0);
+}
+
+TEST_F(DataControlTest, DeletingTheOnlyMatchLeavesTheSetPastItsEnd) {
+  data.setRecordSource("select * from loan where Loan_no = ?", 1.0);
+  data.refresh();
+  RecordSet& rs = data.recordset();
+  rs.deleteCurrent();
+  EXPECT_FALSE(rs.eof());
+  rs.moveNext();
+  EXPECT_TRUE(rs.eof());
+}
+
+TEST_F(DataControlTest, AddNewAppendsByPositionAndKeepsTheCurrentRow) {
+  data.setRecordSource("select * from loan");
+  data.refresh();
+  RecordSet& rs = data.recordset();
+  QSignalSpy appended(&rs, &RecordSet::rowAppended);
+  rs.addNew();
+  rs.setField(0, QString("Neha"));
+  rs.setField(3, 35.0);
+  rs.setField(4, QString("a    b    c"));
+  rs.setField(18, 0.0);
+  rs.update();
+  EXPECT_EQ(appended.count(), 1);
+  EXPECT_EQ(rs.recordCount(), 5);
+  EXPECT_EQ(rs.field(0).toString(), "Asha");
+  const auto rows = db.rows("select Name, Age, \"Emp/Bus_details\", Loan_no, Net_sal from loan where Name = 'Neha'");
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0][1].toDouble(), 35.0);
+  EXPECT_EQ(rows[0][2].toString(), "a    b    c");
+  EXPECT_EQ(rows[0][3].toDouble(), 0.0);
+  EXPECT_TRUE(rows[0][4].isNull());
+}
+
+TEST_F(DataControlTest, EditWritesOnlyThatRowAndOnlyTheSetFields) {
+  data.setRecordSource("select * from loan where Loan_no = ?", 2.0);
+  data.refresh();
+  RecordSet& rs = data.recordset();
+  rs.moveNext();
+  const qint64 second = rs.currentRowId();
+  rs.edit();
+  rs.setField(0, QString("Ravi K"));
+  rs.update();
+  EXPECT_EQ(rs.field(0).toString(), "Ravi K");
+  const auto rows = db.rows("select rowid, Name, Age from loan where Loan_no = 2 order by rowid");
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0][1].toString(), "Ravi");
+  EXPECT_EQ(rows[1][0].toLongLong(), second);
+  EXPECT_EQ(rows[1][1].toString(), "Ravi K");
+  EXPECT_EQ(rows[1][2].toDouble(), 30.0);
+}
+
+TEST_F(DataControlTest, NumberColumnsRefuseText) {
+  data.setRecordSource("select * from loan");
+  data.refresh();
+  RecordSet& rs = data.recordset();
+  EXPECT_THROW(rs.setValueAt(0, 3, QString("old")), DataError);
+  rs.setValueAt(0, 3, QString(" 41 "));
+  EXPECT_EQ(rs.valueAt(0, 3).toDouble(), 41.0);
+  rs.setValueAt(0, 0, QString("Asha R"));
+  EXPECT_EQ(db.rows("select Name, Age from loan where Loan_no = 1")[0], (QVariantList{"Asha R", 41.0}));
+  rs.addNew();
+  EXPECT_THROW(rs.setField(18, QString("12abc")), DataError);
+}
+
+TEST_F(DataControlTest, ConstraintRefusalIsAnErrorAndStoresNothing) {
+  data.setRecordSource("select * from loan");
+  data.refresh();
+  RecordSet& rs = data.recordset();
+  rs.addNew();
+  rs.setField(0, QString(51, u'x'));
+  EXPECT_THROW(rs.update(), DataError);
+  EXPECT_EQ(db.count("loan"), 4);
+  EXPECT_EQ(rs.recordCount(), 4);
+}
+
+TEST_F(DataControlTest, WritingWithoutAddNewOrEditIsAnError) {
+  data.setRecordSource("select * from loan");
+  data.refresh();
+  EXPECT_THROW(data.recordset().setField(0, QString("x")), DataError);
+  EXPECT_THROW(data.recordset().update(), DataError);
+}
+
+TEST_F(DataControlTest, ClosedSetRefusesEverythingAndSignals) {
+  data.setRecordSource("select * from loan");
+  data.refresh();
+  RecordSet& rs = data.recordset();
+  QSignalSpy closed(&rs, &RecordSet::closed);
+  rs.close();
+  EXPECT_EQ(closed.count(), 1);
+  EXPECT_FALSE(rs.isOpen());
+  EXPECT_THROW(rs.recordCount(), DataError);
+  EXPECT_THROW(rs.moveNext(), DataError);
+  EXPECT_THROW(rs.field(0), DataError);
+  EXPECT_FALSE(rs.valueAt(0, 0).isValid());
+  data.refresh();
+  EXPECT_TRUE(data.recordset().isOpen());
+}
+
+TEST_F(DataControlTest, BadSourcesAreErrors) {
+  for (const char* source : {"select Name from loan", "select * from loan order by Name",
+                             "select * from loan; drop table loan", "select * from nosuch",
+                             "select * from loan where nosuch = ?"}) {
+    data.setRecordSource(source, 1.0);
+    EXPECT_THROW(data.refresh(), DataError) << source;
+  }
+  EXPECT_EQ(db.count("loan"), 4);
+}
+
+TEST(DataControl, MissingFileIsAnErrorAndIsNotCreated) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/loan.mdb";
+  DataControl data;
+  data.setDatabase(DatabaseLocation::sqliteFile(path));
+  data.setRecordSource("select * from loan");
+  EXPECT_THROW(data.refresh(), DataError);
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_FALSE(data.recordset().isOpen());
+}
+
+TEST_F(DataControlTest, WriterWaitsForAnotherProgramsLock) {
+  data.setRecordSource("select * from loan");
+  data.refresh();
+  std::atomic<bool> locked{false};
+  std::thread other([&] {
+    {
+      QSqlDatabase o = QSqlDatabase::addDatabase("QSQLITE", "other-writer");
+      o.setDatabaseName(db.path());
+      ASSERT_TRUE(o.open());
+      QSqlQuery q(o);
+      q.exec("begin exclusive");
+      locked = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      q.exec("commit");
+      o.close();
+    }
+    QSqlDatabase::removeDatabase("other-writer");
+  });
+  while (!locked) std::this_thread::yield();
+  RecordSet& rs = data.recordset();
+  rs.addNew();
+  rs.setField(0, QString("Later"));
+  EXPECT_NO_THROW(rs.update());
+  other.join();
+  EXPECT_EQ(db.count("loan"), 5);
+}
+
+TEST(DataControl, ReadsAnOdbcDataSource) {
+  TempDatabase db("loan.sql", "loan.mdb");
+  QTemporaryDir ini;
+  QFile inst(ini.path() + "/odbcinst.ini");
+  ASSERT_TRUE(inst.open(QIODevice::WriteOnly));
+  inst.write("[SQLite3]\nDriver=libsqlite3odbc.so\n");
+  inst.close();
+  QFile dsn(ini.path() + "/odbc.ini");
+  ASSERT_TRUE(dsn.open(QIODevice::WriteOnly));
+  dsn.write(QString("[loantest]\nDriver=SQLite3\nDatabase=%1\n").arg(db.path()).toUtf8());
+  dsn.close();
+  qputenv("ODBCSYSINI", ini.path().toUtf8());
+  DataControl data;
+  data.setDatabase(DatabaseLocation::odbc("loantest"));
+  data.setRecordSource("loan");
+  data.refresh();
+  RecordSet& rs = data.recordset();
+  EXPECT_EQ(rs.recordCount(), 3);
+  EXPECT_EQ(rs.field(0).toString(), "Ravi Kumar");
+  EXPECT_DOUBLE_EQ(rs.field(16).toDouble(), 2500000);
+  DataControl missing;
+  missing.setDatabase(DatabaseLocation::odbc("nosuchsource"));
+  missing.setRecordSource("loan");
+  EXPECT_THROW(missing.refresh(), DataError);
+  qunsetenv("ODBCSYSINI");
+}
