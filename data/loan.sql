@@ -1,3 +1,4 @@
+-- file: loan.mdb
 -- Database loan.mdb: one row per housing-loan case, 19 columns in this order.
 -- Text widths are those of the desk's forms; number columns hold doubles.
 create table loan (
