@@ -1,0 +1,247 @@
+#include "form3.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "form2.h"
+#include "look.h"
+#include "numbers.h"
+
+namespace deskset::publisher {
+
+namespace {
+
+const QString kIsoDate = QStringLiteral("yyyy-MM-dd");
+
+// Which box fills each column of table publisher (copies fill two).
+constexpr int kBoxOfColumn[] = {0, 1, 2, 3, 4, 5, 6, -1, 5, -1};
+
+}  // namespace
+
+std::optional<QDate> publicationDate(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return std::nullopt;
+  const QLocale locale;
+  const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
+  QString fullYear = shortFormat;
+  if (!fullYear.contains(QStringLiteral("yyyy"))) fullYear.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+
+  for (const QString& format : {kIsoDate, fullYear}) {
+    const QDate d = locale.toDate(t, format);
+    if (d.isValid()) return d;
+  }
+  QDate d = locale.toDate(t, shortFormat);
+  if (!d.isValid()) return std::nullopt;
+  // A two-digit year: 30..99 are the 1900s, 00..29 the 2000s.
+  if (!shortFormat.contains(QStringLiteral("yyyy")) && d.year() < 1930) d = d.addYears(100);
+  return d;
+}
+
+Form3::Form3(Dialogs& dialogs, const DatabaseLocation& database, Form2& form2, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs), form2_(form2) {
+  setObjectName(QStringLiteral("Form3"));
+  setWindowTitle(kCaption);
+  resize(twips(7965), twips(6090));
+
+  Data1 = new DataControl(this);
+  Data1->setObjectName(QStringLiteral("Data1"));
+  Data1->setDatabase(database);
+
+  const struct {
+    QLabel*& label;
+    QLineEdit*& box;
+    const char* number;
+    const char* caption;
+    int width;
+  } rows[] = {
+      {Label1, Text1, "1", "Code", 1215},
+      {Label2, Text2, "2", "Author Name", 2775},
+      {Label3, Text3, "3", "Address", 3735},
+      {Label4, Text4, "4", "Book Name", 3735},
+      {Label5, Text5, "5", "Dt. of Publication", 1815},
+      {Label6, Text6, "6", "Qty Printed", 1815},
+      {Label7, Text7, "7", "Price", 1815},
+  };
+  auto* fields = new QGridLayout;
+  fields->setHorizontalSpacing(twips(360));
+  fields->setVerticalSpacing(twips(180));
+  int i = 0;
+  for (const auto& row : rows) {
+    row.label = new QLabel(QString::fromLatin1(row.caption), this);
+    row.label->setObjectName(QStringLiteral("Label") + QLatin1String(row.number));
+    row.label->setFont(sansFont(9.75, true));
+    row.box = new QLineEdit(this);
+    row.box->setObjectName(QStringLiteral("Text") + QLatin1String(row.number));
+    row.box->setFixedWidth(twips(row.width));
+    fields->addWidget(row.label, i, 0);
+    fields->addWidget(row.box, i, 1, Qt::AlignLeft);
+    labels_[i] = row.label;
+    boxes_[i] = row.box;
+    ++i;
+  }
+  fields->setColumnStretch(2, 1);
+
+  Command1 = new QPushButton(QStringLiteral("&Add Details"), this);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  Command2 = new QPushButton(QStringLiteral("&Return"), this);
+  Command2->setObjectName(QStringLiteral("Command2"));
+  for (QPushButton* b : {Command1, Command2}) b->setFixedSize(twips(1455), twips(495));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(Command1);
+  buttons->addSpacing(twips(240));
+  buttons->addWidget(Command2);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(twips(480), twips(480), twips(480), twips(360));
+  layout->addLayout(fields);
+  layout->addStretch();
+  layout->addLayout(buttons);
+
+  for (std::size_t k = 0; k + 1 < boxes_.size(); ++k) setTabOrder(boxes_[k], boxes_[k + 1]);
+  setTabOrder(Text7, Command1);
+  setTabOrder(Command1, Command2);
+  Text1->setFocus();
+
+  Text1->installEventFilter(this);
+  connect(Text1, &QLineEdit::textChanged, this, [this] { refusedFor_ = nullptr; });
+  connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &Form3::Command2_Click);
+}
+
+bool Form3::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Text1 && event->type() == QEvent::FocusOut) {
+    // Another window or a pop-up taking over is not the focus leaving the box.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) Text1_LostFocus();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void Form3::closeEvent(QCloseEvent* event) {
+  event->accept();
+  dialogs_.endProgram(0);
+}
+
+void Form3::Text1_LostFocus() {
+  if (checking_) return;
+  checking_ = true;
+  QWidget* going = QApplication::focusWidget();
+  refusedFor_ = nullptr;
+  try {
+    Data1->setRecordSource(QStringLiteral("select * from publisher where code = ?"), Text1->text());
+    Data1->refresh();
+    RecordSet& rs = Data1->recordset();
+    qint64 rows = 0;
+    while (!rs.eof()) {
+      ++rows;
+      rs.moveNext();
+    }
+    if (rows != 0) {
+      dialogs_.messageBox(QStringLiteral("Duplicate"), StyleOkExclamation, QStringLiteral("Duplicate"));
+      Text1->setText(QStringLiteral(" "));
+      Text1->setFocus();
+      // A button the mouse pressed while the box was up must not stay down.
+      if (auto* button = qobject_cast<QPushButton*>(going)) button->setDown(false);
+      refusedFor_ = going;
+    } else {
+      Text2->setFocus();
+    }
+  } catch (const DataError&) {
+    dialogs_.messageBox(QStringLiteral("Error Occurred!"), StyleOkInformation, QStringLiteral("Error"));
+  }
+  checking_ = false;
+}
+
+bool Form3::refusedByCodeCheck(QPushButton* button) {
+  if (std::exchange(refusedFor_, nullptr) == button) return true;
+  if (Text1->hasFocus()) {
+    button->setFocus(Qt::ShortcutFocusReason);
+    if (std::exchange(refusedFor_, nullptr) == button) return true;
+  }
+  return false;
+}
+
+void Form3::refuseBox(QLineEdit* box, const QString& message) {
+  Data1->recordset().close();  // drops the row that was started
+  const int i = static_cast<int>(std::find(boxes_.begin(), boxes_.end(), box) - boxes_.begin());
+  dialogs_.messageBox(QStringLiteral("%1: %2\nThe title has not been added.").arg(labels_[i]->text(), message),
+                      StyleOkExclamation, kCaption);
+  box->setFocus();
+}
+
+void Form3::refuseStored(const DataError& error) {
+  // The table names each refusal after its column: "code_size", "price_range".
+  static const QRegularExpression constraint(QStringLiteral(R"(constraint failed:\s*(\w+)_(size|range|form))"),
+                                             QRegularExpression::CaseInsensitiveOption);
+  const auto m = constraint.match(error.message());
+  const RecordSet& rs = Data1->recordset();
+  const int column = m.hasMatch() ? static_cast<int>(rs.fieldNames().indexOf(m.captured(1))) : -1;
+  const int box = column >= 0 && column < 10 ? kBoxOfColumn[column] : -1;
+  if (box < 0) {
+    Data1->recordset().close();
+    dialogs_.messageBox(QStringLiteral("Error Occurred!"), StyleOkInformation, QStringLiteral("Error"));
+    return;
+  }
+  refuseBox(boxes_[box], m.captured(2) == QStringLiteral("size")
+                             ? QStringLiteral("the text is longer than the table allows.")
+                             : QStringLiteral("the table cannot hold this value."));
+}
+
+void Form3::Command1_Click() {
+  if (refusedByCodeCheck(Command1)) return;
+  const QString wholeNumber = QStringLiteral("type a number from -32768 to 32767.");
+  try {
+    Data1->setRecordSource(QStringLiteral("select * from publisher where code = ?"), Text1->text());
+    Data1->refresh();
+    RecordSet& rs = Data1->recordset();
+    rs.addNew();
+    rs.setField(0, Text1->text());
+    rs.setField(1, Text2->text());
+    rs.setField(2, Text3->text());
+    rs.setField(3, Text4->text());
+    const auto published = publicationDate(Text5->text());
+    if (!published) {
+      const QDate sample(2001, 5, 12);
+      return refuseBox(Text5, QStringLiteral("type a date such as %1 or %2.")
+                                  .arg(QLocale().toString(sample, QLocale::ShortFormat), sample.toString(kIsoDate)));
+    }
+    rs.setField(4, published->toString(kIsoDate));
+    const auto printed = strictInt16(Text6->text());
+    if (!printed) return refuseBox(Text6, wholeNumber);
+    rs.setField(5, *printed);
+    const auto price = strictInt16(Text7->text());
+    if (!price) return refuseBox(Text7, wholeNumber);
+    rs.setField(6, *price);
+    rs.setField(7, qint16(0));
+    const auto inStock = strictInt16(Text6->text());
+    if (!inStock) return refuseBox(Text6, wholeNumber);
+    rs.setField(8, *inStock);
+    rs.setField(9, rs.field(6).toDouble() * rs.field(7).toDouble());
+    rs.update();
+    rs.close();
+  } catch (const DataError& e) {
+    refuseStored(e);
+    return;
+  }
+  for (QLineEdit* box : boxes_) box->clear();
+}
+
+void Form3::Command2_Click() {
+  if (refusedByCodeCheck(Command2)) return;
+  hide();
+  form2_.show();
+  form2_.reload(QStringLiteral("select * from publisher"));
+}
+
+}  // namespace deskset::publisher

@@ -1,0 +1,70 @@
+#pragma once
+// The new-title form: seven boxes for one title, the duplicate check on
+// leaving the code box, Add Details and Return.
+#include <QDate>
+#include <QWidget>
+#include <array>
+#include <optional>
+
+#include "datacontrol.h"
+#include "dialogs.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace deskset::publisher {
+
+class Form2;
+
+// A date of publication as typed: the locale's short date or yyyy-mm-dd.
+std::optional<QDate> publicationDate(const QString& text);
+
+class Form3 : public QWidget {
+  Q_OBJECT
+ public:
+  Form3(Dialogs& dialogs, const DatabaseLocation& database, Form2& form2, QWidget* parent = nullptr);
+
+  QLabel* Label1;
+  QLineEdit* Text1;
+  QLabel* Label2;
+  QLineEdit* Text2;
+  QLabel* Label3;
+  QLineEdit* Text3;
+  QLabel* Label4;
+  QLineEdit* Text4;
+  QLabel* Label5;
+  QLineEdit* Text5;
+  QLabel* Label6;
+  QLineEdit* Text6;
+  QLabel* Label7;
+  QLineEdit* Text7;
+  QPushButton* Command1;
+  QPushButton* Command2;
+  DataControl* Data1;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Text1_LostFocus();
+  void Command1_Click();
+  void Command2_Click();
+
+  // A button's click first takes the focus, as its access key would; true when
+  // the duplicate check refused that very move, so the click must not run.
+  bool refusedByCodeCheck(QPushButton* button);
+  // Add Details could not store the row: say which box is at fault.
+  void refuseBox(QLineEdit* box, const QString& message);
+  void refuseStored(const DataError& error);
+
+  Dialogs& dialogs_;
+  Form2& form2_;
+  std::array<QLabel*, 7> labels_{};
+  std::array<QLineEdit*, 7> boxes_{};
+  bool checking_ = false;
+  QWidget* refusedFor_ = nullptr;  // where the focus was going when the check refused it
+};
+
+}  // namespace deskset::publisher
