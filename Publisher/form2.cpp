@@ -65,11 +65,12 @@ Form2::Form2(Dialogs& dialogs, const DatabaseLocation& database, QWidget* parent
   for (QPushButton* b : {Command1, Command2}) b->setFixedSize(twips(1215), twips(495));
 
   auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(0, 0, twips(240), 0);
   buttons->addStretch();
   buttons->addWidget(Command1);
   buttons->addWidget(Command2);
   auto* layout = new QVBoxLayout(central);
-  layout->setContentsMargins(0, 0, twips(240), twips(240));
+  layout->setContentsMargins(0, 0, 0, twips(240));
   layout->addWidget(DBGrid1, 1);
   layout->addSpacing(twips(240));
   layout->addLayout(buttons);
