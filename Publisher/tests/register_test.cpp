@@ -101,6 +101,30 @@ TEST_F(RegisterTest, RefreshByButtonMenuAndShortcutShowsEveryTitleAgain) {
   }
 }
 
+// The grid has keys of its own (copy, select all); the menu's shortcuts win.
+TEST_F(RegisterTest, ShortcutsReachTheMenuFromTheGrid) {
+  start();
+  makeActive(form2);
+  form2.DBGrid1->setFocus();
+  const struct {
+    Qt::Key key;
+    const char* firstBox;
+  } keys[] = {
+      {Qt::Key_C, "?Enter the code number|Code"}, {Qt::Key_A, "?Enter the Author Name|Name"},
+      {Qt::Key_O, "?Enter the book name|Book Name"}, {Qt::Key_S, "?Enter the code number|Code"},
+      {Qt::Key_D, "?Enter the code to delete the record|Delete"}, {Qt::Key_U, "?Enter the code number|Code"},
+      {Qt::Key_E, "?Enter the code number|Code"},
+  };
+  for (const auto& k : keys) {
+    dialogs.clear();
+    QTest::keyClick(form2.DBGrid1, k.key, Qt::ControlModifier);
+    EXPECT_EQ(boxes().value(0), k.firstBox) << k.firstBox;
+    form2.DBGrid1->setFocus();
+  }
+  QTest::keyClick(form2.DBGrid1, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_TRUE(form3.isVisible());
+}
+
 TEST_F(RegisterTest, DelRecordDeletesTheFirstMatchWithoutAsking) {
   start();
   dialogs.queueInput("B101");
