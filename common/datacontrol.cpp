@@ -336,6 +336,7 @@ void RecordSet::deleteCurrent() {
 void RecordSet::close() {
   if (!open_) return;
   cancelUpdate();
+  emit aboutToClose();
   open_ = false;
   cache_.clear();
   emit closed();

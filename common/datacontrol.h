@@ -87,6 +87,8 @@ class RecordSet : public QObject {
   QString tableName() const { return table_; }
 
  signals:
+  // Just before a close, while the rows can still be read.
+  void aboutToClose();
   void closed();
   void currentChanged();
   void rowRemoved(int row);

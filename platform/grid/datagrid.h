@@ -1,0 +1,64 @@
+#pragma once
+// A grid bound to a data control: one column per table column, headed by its
+// name, over the rows of the control's current record set. Rows are read on
+// demand, so a large table opens at once. Edited cells are written back to
+// their row; a value the column cannot take is refused with a message.
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <QVector>
+
+#include "datacontrol.h"
+#include "dialogs.h"
+
+namespace deskset {
+
+class RecordSetModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  RecordSetModel(DataControl& data, Dialogs& dialogs, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+  void setAllowUpdate(bool allow) { allowUpdate_ = allow; }
+  bool allowUpdate() const { return allowUpdate_; }
+  // True while the record set is closed and the grid shows what it last read.
+  bool showingSnapshot() const { return snapshot_; }
+
+ signals:
+  // The record set's current row moved (-1: no current row).
+  void currentRowMoved(int row);
+
+ private:
+  void attach();
+  void takeSnapshot();
+
+  DataControl& data_;
+  Dialogs& dialogs_;
+  bool allowUpdate_ = true;
+  bool snapshot_ = false;
+  QStringList columns_;
+  QVector<QVector<QVariant>> kept_;
+};
+
+class DataGrid : public QTableView {
+  Q_OBJECT
+ public:
+  DataGrid(DataControl& data, Dialogs& dialogs, QWidget* parent = nullptr);
+
+  void setAllowUpdate(bool allow) { model_->setAllowUpdate(allow); }
+  RecordSetModel* recordSetModel() const { return model_; }
+
+ private:
+  void followCurrentRow();
+
+  DataControl& data_;
+  RecordSetModel* model_;
+  bool syncing_ = false;
+};
+
+}  // namespace deskset

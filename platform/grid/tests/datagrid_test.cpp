@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "datagrid.h"
+#include "scripted_dialogs.h"
+#include "temp_database.h"
+
+using namespace deskset;
+using deskset::testing::ScriptedDialogs;
+using deskset::testing::TempDatabase;
+
+namespace {
+
+class DataGridTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db.exec("insert into loan (Name, Age, Loan_no) values ('Asha', 30, 1)");
+    db.exec("insert into loan (Name, Age, Loan_no) values ('Ravi', 41.5, 2)");
+    db.exec("insert into loan (Name, Age, Loan_no) values ('Ravi', 41.5, 2)");
+    data.setDatabase(DatabaseLocation::sqliteFile(db.path()));
+    data.setRecordSource("select * from loan");
+    data.refresh();
+  }
+  QString cell(int row, int column) { return model()->data(model()->index(row, column)).toString(); }
+  QAbstractItemModel* model() { return grid.model(); }
+
+  TempDatabase db{"loan.sql", "loan.mdb", false};
+  DataControl data;
+  ScriptedDialogs dialogs;
+  DataGrid grid{data, dialogs};
+};
+
+}  // namespace
+
+TEST_F(DataGridTest, ShowsEveryColumnUnderItsNameAndEveryRow) {
+  ASSERT_EQ(model()->columnCount(), 19);
+  EXPECT_EQ(model()->headerData(4, Qt::Horizontal).toString(), "Emp/Bus_details");
+  EXPECT_EQ(model()->headerData(18, Qt::Horizontal).toString(), "Loan_no");
+  EXPECT_EQ(model()->rowCount(), 3);
+  EXPECT_EQ(cell(0, 0), "Asha");
+  EXPECT_EQ(cell(0, 3), "30");  // number text, no ".0"
+  EXPECT_EQ(cell(1, 3), "41.5");
+  EXPECT_EQ(cell(0, 1), "");  // Null shows empty
+}
+
+TEST_F(DataGridTest, FollowsEachRefreshAndDelete) {
+  data.setRecordSource("select * from loan where Loan_no = ?", 2.0);
+  data.refresh();
+  EXPECT_EQ(model()->rowCount(), 2);
+  data.recordset().deleteCurrent();
+  EXPECT_EQ(model()->rowCount(), 1);
+  data.setRecordSource("select * from loan where Name = ?", QString("nobody"));
+  data.refresh();
+  EXPECT_EQ(model()->rowCount(), 0);
+}
+
+TEST_F(DataGridTest, EditIsStoredInExactlyThatRow) {
+  ASSERT_TRUE(model()->setData(model()->index(2, 0), "Ravi S"));
+  const auto rows = db.rows("select Name from loan order by rowid");
+  EXPECT_EQ(rows[1][0].toString(), "Ravi");
+  EXPECT_EQ(rows[2][0].toString(), "Ravi S");
+  EXPECT_EQ(cell(2, 0), "Ravi S");
+  data.refresh();
+  EXPECT_EQ(cell(2, 0), "Ravi S");
+}
+
+TEST_F(DataGridTest, EditTypedIntoACellReachesTheTable) {
+  grid.show();
+  grid.setCurrentIndex(model()->index(0, 2));
+  grid.edit(model()->index(0, 2));
+  QWidget* editor = grid.viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "9822012345");
+  EXPECT_EQ(static_cast<QLineEdit*>(editor)->text(), "9822012345");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the view commits on a queued call
+  EXPECT_EQ(cell(0, 2), "9822012345");
+  EXPECT_EQ(db.rows("select Contact_No from loan where Name = 'Asha'")[0][0].toString(), "9822012345");
+}
+
+TEST_F(DataGridTest, RefusedEditKeepsTheOldValueAndSaysWhy) {
+  EXPECT_FALSE(model()->setData(model()->index(0, 3), "thirty"));
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].style, StyleOkExclamation);
+  EXPECT_TRUE(dialogs.shown()[0].text.contains("Age"));
+  EXPECT_EQ(cell(0, 3), "30");
+  EXPECT_EQ(db.rows("select Age from loan where Name = 'Asha'")[0][0].toDouble(), 30.0);
+  EXPECT_FALSE(model()->setData(model()->index(0, 0), QString(60, u'x')));  // longer than the column
+  EXPECT_EQ(cell(0, 0), "Asha");
+}
+
+TEST_F(DataGridTest, ClosedSetKeepsWhatWasShownReadOnly) {
+  data.recordset().close();
+  EXPECT_EQ(model()->rowCount(), 3);
+  EXPECT_EQ(cell(1, 0), "Ravi");
+  db.exec("update loan set Name = 'changed'");
+  EXPECT_EQ(cell(1, 0), "Ravi");  // reads nothing while closed
+  EXPECT_FALSE(model()->flags(model()->index(0, 0)).testFlag(Qt::ItemIsEditable));
+  EXPECT_FALSE(model()->setData(model()->index(0, 0), "x"));
+  data.refresh();
+  EXPECT_EQ(cell(1, 0), "changed");
+  EXPECT_TRUE(model()->flags(model()->index(0, 0)).testFlag(Qt::ItemIsEditable));
+}
+
+TEST_F(DataGridTest, AllowUpdateOffMakesCellsReadOnly) {
+  grid.setAllowUpdate(false);
+  EXPECT_FALSE(model()->flags(model()->index(0, 0)).testFlag(Qt::ItemIsEditable));
+  EXPECT_FALSE(model()->setData(model()->index(0, 0), "x"));
+  EXPECT_EQ(db.rows("select Name from loan where rowid = 1")[0][0].toString(), "Asha");
+}
+
+TEST_F(DataGridTest, GridAndDataControlShareTheCurrentRow) {
+  grid.show();
+  grid.setCurrentIndex(model()->index(2, 1));
+  EXPECT_EQ(data.recordset().currentRow(), 2);
+  data.recordset().moveFirst();
+  EXPECT_EQ(grid.currentIndex().row(), 0);
+}
