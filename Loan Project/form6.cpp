@@ -129,6 +129,8 @@ void Form6::composeCase() {
   Text16->setText(parsedText(e.Text6));
   Text17->setText(parsedText(i.Text1));
   Text18->setText(parsedText(i.Text2));
+  // Long composed texts are read from their start.
+  for (TextBox* b : columnBoxes_) b->setCursorPosition(0);
 }
 
 void Form6::Text19_Change() {

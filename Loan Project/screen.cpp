@@ -71,8 +71,8 @@ void layOutScreen(QWidget* screen, const ScreenLook& look, const QVector<FieldRo
       auto* label = new QLabel(rows[i].label, screen);
       label->setFont(sansFont(look.labelPoints, true));
       label->setWordWrap(true);
-      label->setMaximumWidth(320);
-      label->setMinimumWidth(180);
+      label->setMaximumWidth(look.columns > 1 ? 220 : 320);
+      label->setMinimumWidth(look.columns > 1 ? 140 : 180);
       label->setBuddy(rows[i].box);
       grid->addWidget(label, row, col, Qt::AlignVCenter);
     }
@@ -84,7 +84,7 @@ void layOutScreen(QWidget* screen, const ScreenLook& look, const QVector<FieldRo
       pair->addStretch(1);
       grid->addLayout(pair, row, col + 1);
     } else {
-      rows[i].box->setMinimumWidth(look.columns > 1 ? 300 : 380);
+      rows[i].box->setMinimumWidth(look.columns > 1 ? 280 : 380);
       grid->addWidget(rows[i].box, row, col + 1);
     }
     if (col > 0) grid->setColumnMinimumWidth(col - 1, 30);
