@@ -1,5 +1,7 @@
 #include "loandesk.h"
 
+#include <QScreen>
+
 #include "dialogs.h"
 #include "form1.h"
 #include "form2.h"
@@ -44,6 +46,9 @@ Form6& LoanDesk::form6() { return screen(form6_, *this); }
 Form7& LoanDesk::form7() { return screen(form7_, *this); }
 
 void LoanDesk::show(QWidget* s) {
+  // Without a window manager a maximized state alone leaves the window small.
+  if (!s->isMaximized())
+    if (QScreen* screen = s->screen()) s->setGeometry(screen->availableGeometry());
   s->showMaximized();
   s->raise();
   s->activateWindow();
@@ -73,6 +78,7 @@ void LoanDesk::showReport() {
   }
   report_ = std::make_unique<report::ReportWindow>(sanctionReport(), std::move(data));
   // Closing the report brings the register back: otherwise no window is left.
+  report_->setAttribute(Qt::WA_QuitOnClose, false);
   QObject::connect(report_.get(), &QDialog::finished, report_.get(), [this] {
     if (!ended_) show(&form7());
   });
