@@ -89,7 +89,11 @@ void LoanDesk::endProgram(int status) {
   ended_ = true;
   for (QWidget* w : std::initializer_list<QWidget*>{form1_.get(), form2_.get(), form3_.get(), form4_.get(),
                                                     form5_.get(), form6_.get(), form7_.get(), report_.get()})
-    if (w) w->hide();
+    if (w) {
+      // A click already under way (an access key's delayed click) must not run on.
+      w->setEnabled(false);
+      w->hide();
+    }
   dialogs_.endProgram(status);
 }
 

@@ -95,43 +95,31 @@ QVector<QStringList> DeskTest::gridRows() const {
 }
 
 void DeskTest::fillApplication() {
-  Form1& a = desk->form1();
-  type(a.Text1, "Neha Desai");
-  type(a.Text9, "34");
-  type(a.Text3, "3 Hill Road, Pune");
-  type(a.Text11, "9800011122");
-  type(a.Text4, "Tech Park");
-  type(a.Text5, "Analyst");
-  type(a.Text6, "");
-  type(a.Text7, "60000");
-  focusInto(a.Command1);  // the gates run as the focus leaves
-  a.Command1->click();
-  Form2& p = desk->form2();
-  type(p.Text1, "1000000");
-  type(p.Text2, "Flat 9, Lake Towers");
-  type(p.Text4, "Lake Builders");
-  type(p.Text5, "020-111222");
-  type(p.Text6, "800000");
-  type(p.Text3, "5");
-  type(p.Text7, "X");
-  type(p.Text8, "Y");
-  type(p.Text9, "12");
-  type(p.Text10, "500");
-  type(p.Text11, "Ramesh");
-  type(p.Text13, "9811122233");
-  type(p.Text12, "8 Camp");
-  focusInto(p.Command1);  // the gates run as the focus leaves
-  p.Command1->click();
-  Form3& g = desk->form3();
-  type(g.Text1, "Kiran");
-  type(g.Text6, "9822233344");
-  type(g.Text2, "4 Mall Road");
-  type(g.Text3, "City Bank");
-  type(g.Text4, "Clerk");
-  type(g.Text5, "25000");
-  focusInto(g.Command1);  // the gates run as the focus leaves
-  ASSERT_TRUE(dialogs.shown().empty()) << dialogs.texts().join(" | ").toStdString();
-  g.Command1->click();
+  // Each screen's boxes in their tab order, as a user types them, then its Continue.
+  const Form1& a = desk->form1();
+  const Form2& p = desk->form2();
+  const Form3& g = desk->form3();
+  const struct {
+    QVector<std::pair<QLineEdit*, QString>> boxes;
+    QPushButton* next;
+  } screens[] = {
+      {{{a.Text1, "Neha Desai"}, {a.Text9, "34"}, {a.Text3, "3 Hill Road, Pune"}, {a.Text11, "9800011122"},
+        {a.Text4, "Tech Park"}, {a.Text5, "Analyst"}, {a.Text6, ""}, {a.Text7, "60000"}},
+       a.Command1},
+      {{{p.Text1, "1000000"}, {p.Text2, "Flat 9, Lake Towers"}, {p.Text4, "Lake Builders"}, {p.Text5, "020-111222"},
+        {p.Text6, "800000"}, {p.Text3, "5"}, {p.Text7, "X"}, {p.Text8, "Y"}, {p.Text9, "12"}, {p.Text10, "500"},
+        {p.Text11, "Ramesh"}, {p.Text13, "9811122233"}, {p.Text12, "8 Camp"}},
+       p.Command1},
+      {{{g.Text1, "Kiran"}, {g.Text6, "9822233344"}, {g.Text2, "4 Mall Road"}, {g.Text3, "City Bank"},
+        {g.Text4, "Clerk"}, {g.Text5, "25000"}},
+       g.Command1},
+  };
+  for (const auto& s : screens) {
+    for (const auto& [box, text] : s.boxes) type(box, text);
+    focusInto(s.next);  // the gates run as the focus leaves
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.texts().join(" | ").toStdString();
+    s.next->click();
+  }
 }
 
 }  // namespace dwellfund::testing

@@ -39,19 +39,12 @@ Data Data::fromRecordSet(const RecordSet& rs) {
 
 QString fieldText(const QVariant& value) {
   if (value.isNull() || !value.isValid()) return {};
-  switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-      return numberText(value.toDouble());
-    default:
-      return value.toString();
+  if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray) {
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (ok) return numberText(number);
   }
+  return value.toString();
 }
 
 namespace {
