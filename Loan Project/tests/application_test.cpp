@@ -72,7 +72,7 @@ TEST_F(DeskTest, AgeGateAtItsBorders) {
       EXPECT_EQ(dialogs.last()->title, "Sorry");
       EXPECT_FALSE(a.isVisible());
       a.Command1->click();  // a click that was under way does not go on
-      EXPECT_FALSE(desk->form2().isVisible());
+      EXPECT_EQ(dialogs.shown().size(), 1u);
     } else if (c.notANumber) {
       ASSERT_EQ(dialogs.shown().size(), 1u);
       EXPECT_TRUE(dialogs.last()->text.contains("number"));
