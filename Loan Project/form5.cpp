@@ -1,0 +1,72 @@
+#include "form5.h"
+
+#include <QPushButton>
+
+#include "dialogs.h"
+#include "form1.h"
+#include "form2.h"
+#include "form4.h"
+#include "form6.h"
+#include "loandesk.h"
+#include "numbers.h"
+#include "screen.h"
+
+namespace dwellfund {
+
+using deskset::leadingNumber;
+using deskset::numberText;
+
+Form5::Form5(LoanDesk& desk) : desk_(desk) {
+  setUpScreen(this, QStringLiteral("Form5"));
+  Text1 = new TextBox(QStringLiteral("Text1"), this);
+  Text2 = new TextBox(QStringLiteral("Text2"), this);
+  Command4 = commandButton(QStringLiteral("Command4"), QStringLiteral("&Calculate"), this);
+  Command2 = commandButton(QStringLiteral("Command2"), QStringLiteral("C&ontinue"), this);
+  Command3 = commandButton(QStringLiteral("Command3"), QStringLiteral("&Back"), this);
+
+  layOutScreen(this, ScreenLook{},
+               {{QStringLiteral("Loan Required"), Text1},
+                {QStringLiteral("Monthly E.M.I(Eligibility max. 50% of Net Income)"), Text2}},
+               {Command4, Command2, Command3});
+
+  connect(Command4, &QPushButton::clicked, this, &Form5::Command4_Click);
+  connect(Command2, &QPushButton::clicked, this, &Form5::Command2_Click);
+  connect(Command3, &QPushButton::clicked, this, &Form5::Command3_Click);
+  Form_Load();
+}
+
+// Once, at the first display: Continue waits for the first eligible check.
+void Form5::Form_Load() { Command2->setEnabled(false); }
+
+void Form5::Command4_Click() {
+  Form4& form4 = desk_.form4();
+  Text1->setText(numberText(leadingNumber(desk_.form2().Text6->text())));
+  const double l = leadingNumber(Text1->text());
+  const double m = leadingNumber(form4.Text2->text());
+  if (l > m)
+    desk_.dialogs().messageBox(QStringLiteral("Your Loan Requirement is high"), deskset::StyleOkInformation,
+                               QStringLiteral("Requirement"));
+  const double h = leadingNumber(desk_.form1().Text7->text()) / 2;
+  const double f = leadingNumber(form4.Text6->text());
+  const double e = l / 1000 * f;
+  Text2->setText(numberText(e));
+  if (e <= h) {
+    Command2->setEnabled(true);
+    return;
+  }
+  desk_.dialogs().messageBox(QStringLiteral("You are not eligible"), deskset::StyleOkExclamation,
+                             QStringLiteral("Eligibility"));
+  desk_.endProgram(0);
+}
+
+void Form5::Command2_Click() {
+  desk_.dialogs().messageBox(QStringLiteral("You are Interested to take loan- Thankyou"),
+                             deskset::StyleOkInformation, QStringLiteral("Thanks"));
+  Form6& review = desk_.form6();
+  desk_.go(this, &review);
+  review.composeCase();
+}
+
+void Form5::Command3_Click() { desk_.go(this, &desk_.form4()); }
+
+}  // namespace dwellfund

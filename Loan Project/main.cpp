@@ -1,0 +1,18 @@
+// dwellfund: the housing-loan desk. It starts on the loan register.
+#include <QApplication>
+
+#include "dialogs.h"
+#include "loandesk.h"
+#include "paths.h"
+#include "screen.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("deskset"));
+  QApplication::setApplicationName(QStringLiteral("dwellfund"));
+  QApplication::setFont(dwellfund::sansFont(8.25, false));
+  deskset::QtDialogs dialogs(QStringLiteral("Housing Loan"));
+  dwellfund::LoanDesk desk(dialogs, deskset::resolvePath(QStringLiteral("loan.mdb")));
+  if (!desk.start()) return 1;
+  return QApplication::exec();
+}
