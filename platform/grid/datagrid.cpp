@@ -24,17 +24,24 @@ QVariant shown(const QVariant& v) {
 }  // namespace
 
 RecordSetModel::RecordSetModel(DataControl& data, Dialogs& dialogs, QObject* parent)
-    : QAbstractTableModel(parent), data_(data), dialogs_(dialogs) {
-  connect(&data_, &DataControl::recordsetChanged, this, [this] {
+    : QAbstractTableModel(parent), data_(&data), dialogs_(dialogs) {
+  connect(data_, &DataControl::recordsetChanged, this, [this] {
     beginResetModel();
     attach();
+    endResetModel();
+  });
+  connect(data_, &QObject::destroyed, this, [this] {
+    beginResetModel();
+    columns_.clear();
+    kept_.clear();
+    snapshot_ = true;  // nothing left to read
     endResetModel();
   });
   attach();
 }
 
 void RecordSetModel::attach() {
-  RecordSet& rs = data_.recordset();
+  RecordSet& rs = data_->recordset();
   snapshot_ = false;
   kept_.clear();
   columns_ = rs.fieldNames();
@@ -50,11 +57,11 @@ void RecordSetModel::attach() {
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
   });
   connect(&rs, &RecordSet::aboutToClose, this, [this] { takeSnapshot(); });
-  connect(&rs, &RecordSet::currentChanged, this, [this] { emit currentRowMoved(data_.recordset().currentRow()); });
+  connect(&rs, &RecordSet::currentChanged, this, [this] { emit currentRowMoved(data_->recordset().currentRow()); });
 }
 
 void RecordSetModel::takeSnapshot() {
-  RecordSet& rs = data_.recordset();
+  RecordSet& rs = data_->recordset();
   const int rows = std::min(rs.isOpen() ? rs.recordCount() : 0, kSnapshotLimit);
   kept_.resize(rows);
   for (int r = 0; r < rows; ++r) {
@@ -74,8 +81,8 @@ void RecordSetModel::takeSnapshot() {
 
 int RecordSetModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid()) return 0;
-  if (snapshot_) return static_cast<int>(kept_.size());
-  const RecordSet& rs = data_.recordset();
+  if (snapshot_ || !data_) return static_cast<int>(kept_.size());
+  const RecordSet& rs = data_->recordset();
   return rs.isOpen() ? rs.recordCount() : 0;
 }
 
@@ -85,17 +92,17 @@ int RecordSetModel::columnCount(const QModelIndex& parent) const {
 
 QVariant RecordSetModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-  if (snapshot_) return kept_.value(index.row()).value(index.column());
+  if (snapshot_ || !data_) return kept_.value(index.row()).value(index.column());
   try {
-    return shown(data_.recordset().valueAt(index.row(), index.column()));
+    return shown(data_->recordset().valueAt(index.row(), index.column()));
   } catch (const DataError&) {
     return QString();
   }
 }
 
 bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (!index.isValid() || role != Qt::EditRole || snapshot_ || !allowUpdate_) return false;
-  RecordSet& rs = data_.recordset();
+  if (!index.isValid() || role != Qt::EditRole || snapshot_ || !allowUpdate_ || !data_) return false;
+  RecordSet& rs = data_->recordset();
   if (!rs.isOpen()) return false;
   if (data(index, Qt::EditRole) == value) return true;  // nothing typed: nothing to store
   try {
@@ -111,7 +118,7 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
 
 Qt::ItemFlags RecordSetModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags f = QAbstractTableModel::flags(index);
-  if (index.isValid() && allowUpdate_ && !snapshot_ && data_.recordset().isOpen()) f |= Qt::ItemIsEditable;
+  if (index.isValid() && allowUpdate_ && !snapshot_ && data_ && data_->recordset().isOpen()) f |= Qt::ItemIsEditable;
   return f;
 }
 
@@ -122,7 +129,7 @@ QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, in
 }
 
 DataGrid::DataGrid(DataControl& data, Dialogs& dialogs, QWidget* parent)
-    : QTableView(parent), data_(data), model_(new RecordSetModel(data, dialogs, this)) {
+    : QTableView(parent), data_(&data), model_(new RecordSetModel(data, dialogs, this)) {
   setModel(model_);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -137,8 +144,8 @@ DataGrid::DataGrid(DataControl& data, Dialogs& dialogs, QWidget* parent)
   // Moving in the grid moves the data control's current row.
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
-            if (syncing_ || !current.isValid() || model_->showingSnapshot()) return;
-            RecordSet& rs = data_.recordset();
+            if (syncing_ || !current.isValid() || model_->showingSnapshot() || !data_) return;
+            RecordSet& rs = data_->recordset();
             if (!rs.isOpen() || rs.currentRow() == current.row()) return;
             try {
               syncing_ = true;
@@ -152,8 +159,8 @@ DataGrid::DataGrid(DataControl& data, Dialogs& dialogs, QWidget* parent)
 }
 
 void DataGrid::followCurrentRow() {
-  if (syncing_) return;
-  const RecordSet& rs = data_.recordset();
+  if (syncing_ || !data_) return;
+  const RecordSet& rs = data_->recordset();
   const int row = rs.currentRow();
   if (row < 0 || model_->showingSnapshot()) return;
   syncing_ = true;

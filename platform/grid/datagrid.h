@@ -4,6 +4,7 @@
 // demand, so a large table opens at once. Edited cells are written back to
 // their row; a value the column cannot take is refused with a message.
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QTableView>
 #include <QVector>
 
@@ -37,7 +38,7 @@ class RecordSetModel : public QAbstractTableModel {
   void attach();
   void takeSnapshot();
 
-  DataControl& data_;
+  QPointer<DataControl> data_;  // a screen may drop its data control before its grid
   Dialogs& dialogs_;
   bool allowUpdate_ = true;
   bool snapshot_ = false;
@@ -56,7 +57,7 @@ class DataGrid : public QTableView {
  private:
   void followCurrentRow();
 
-  DataControl& data_;
+  QPointer<DataControl> data_;
   RecordSetModel* model_;
   bool syncing_ = false;
 };

@@ -119,3 +119,18 @@ TEST_F(DataGridTest, GridAndDataControlShareTheCurrentRow) {
   data.recordset().moveFirst();
   EXPECT_EQ(grid.currentIndex().row(), 0);
 }
+
+TEST(DataGrid, OutlivesItsDataControl) {
+  TempDatabase db("loan.sql", "loan.mdb");
+  ScriptedDialogs dialogs;
+  auto data = std::make_unique<DataControl>();
+  data->setDatabase(DatabaseLocation::sqliteFile(db.path()));
+  data->setRecordSource("select * from loan");
+  data->refresh();
+  DataGrid grid(*data, dialogs);
+  grid.show();
+  data.reset();
+  EXPECT_EQ(grid.model()->rowCount(), 0);
+  EXPECT_FALSE(grid.model()->setData(grid.model()->index(0, 0), "x"));
+  grid.grab();  // paints without reading the gone control
+}
