@@ -58,7 +58,15 @@ void Form6::paintSheet(QPainter& painter, const QRect& page) {
   painter.translate(page.topLeft());
   painter.scale(scale, scale);
   painter.fillRect(sheet, palette().color(QPalette::Window));
-  for (QLabel* label : {Label1, Label2, Label3, Label4}) label->render(&painter, label->pos());
+  // Drawn as text rather than as a picture of the widgets, so the printed
+  // sheet stays sharp and its text can be searched.
+  for (QLabel* label : {Label1, Label2, Label3, Label4}) {
+    QFont font = label->font();
+    font.setPixelSize(QFontInfo(label->font()).pixelSize());  // follows the scale, not the printer's dpi
+    painter.setFont(font);
+    painter.setPen(label->palette().color(QPalette::WindowText));
+    painter.drawText(QRectF(label->geometry()), int(label->alignment()) | Qt::TextWordWrap, label->text());
+  }
   painter.restore();
 }
 
