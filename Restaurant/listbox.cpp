@@ -1,5 +1,6 @@
 #include "listbox.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace menu {
@@ -40,6 +41,17 @@ void ListBox::selectionMoved() {
     return;
   }
   emit Click();
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event) {
+  // Tabbing in puts the focus frame on a line without selecting it; the first
+  // arrow press then picks that line rather than the one after it.
+  const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+  if (arrow && listIndex() < 0 && currentItem()) {
+    setCurrentItem(currentItem(), QItemSelectionModel::ClearAndSelect);
+    return;
+  }
+  QListWidget::keyPressEvent(event);
 }
 
 void ListBox::mousePressEvent(QMouseEvent* event) {

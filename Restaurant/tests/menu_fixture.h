@@ -25,6 +25,12 @@
 #include "program.h"
 #include "scripted_dialogs.h"
 
+// Readable failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+  *os << '{' << ('"' + l.join("\", \"") + '"').toStdString() << '}';
+}
+
 namespace menu::testing {
 
 class ScriptedPrinterDialog : public PrinterDialog {

@@ -156,6 +156,16 @@ TEST_F(MenuTest, ArrowKeysPickEveryFoodPassed) {
   EXPECT_EQ(f3()->List1->count(), 6);
 }
 
+TEST_F(MenuTest, TheFirstArrowAfterTabbingInPicksTheFramedLine) {
+  f1()->Command2->click();
+  f2()->Option2->click();
+  QFocusEvent tabIn(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(f2()->List1, &tabIn);
+  QTest::keyClick(f2()->List1, Qt::Key_Down);
+  EXPECT_EQ(lines(f3()->List1), QStringList({"Fish Curry"}));
+  EXPECT_EQ(f2()->Text1->text(), "35");
+}
+
 TEST_F(MenuTest, LunchAfterBreakfastLeavesTheOrderAndPriceAlone) {
   orderFoods(f2()->Option1, {"Samosa"});
   f3()->Command1->click();
