@@ -1,0 +1,71 @@
+#include "form2.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "foodmenu.h"
+#include "form3.h"
+#include "listbox.h"
+#include "numbers.h"
+#include "program.h"
+#include "screen.h"
+
+namespace menu {
+
+Form2::Form2(MenuProgram& program) : program_(program) {
+  setUpScreen(this, "Form2", QStringLiteral("Saffron"), 7200, 5100);
+  Label1 = addLabel(this, "Label1",
+                    QStringLiteral("Click on the Item, you want to have from the list and then click on Add."),
+                    {240, 240, 6720, 300});
+  Frame1 = new QGroupBox(QStringLiteral("Please select your option"), this);
+  place(Frame1, "Frame1", {240, 780, 2400, 2160});
+  Option1 = new QRadioButton(QStringLiteral("Breakfast"), Frame1);
+  place(Option1, "Option1", {360, 480, 1800, 360});
+  Option2 = new QRadioButton(QStringLiteral("Lunch"), Frame1);
+  place(Option2, "Option2", {360, 1080, 1800, 360});
+  Option3 = new QRadioButton(QStringLiteral("Dinner"), Frame1);
+  place(Option3, "Option3", {360, 1680, 1800, 360});
+  Label2 = addLabel(this, "Label2", QStringLiteral("List of Foods available"), {2880, 780, 2280, 255});
+  List1 = new ListBox(this);
+  place(List1, "List1", {2880, 1080, 2280, 2520});
+  Label3 = addLabel(this, "Label3", QStringLiteral("Cost in Rs."), {5400, 780, 1560, 255});
+  Text1 = addTextBox(this, "Text1", {5400, 1080, 1560, 345});
+  Command1 = addButton(this, "Command1", QStringLiteral("&Add"), QStringLiteral("Add Item"), {1800, 4080, 1560, 495});
+  Command2 = addButton(this, "Command2", QStringLiteral("&End"), QStringLiteral("End"), {3840, 4080, 1560, 495});
+
+  connect(Option1, &QRadioButton::clicked, this, &Form2::Option1_Click);
+  connect(Option2, &QRadioButton::clicked, this, &Form2::Option2_Click);
+  connect(Option3, &QRadioButton::clicked, this, &Form2::Option3_Click);
+  connect(List1, &ListBox::Click, this, &Form2::List1_Click);
+  connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
+}
+
+void Form2::fillFoodList(QRadioButton* option, const char* meal) {
+  if (!option->isChecked()) return;
+  List1->clearItems();
+  List1->addItems(foodsOf(meal));
+}
+
+void Form2::Option1_Click() { fillFoodList(Option1, "Breakfast"); }
+void Form2::Option2_Click() { fillFoodList(Option2, "Lunch"); }
+void Form2::Option3_Click() { fillFoodList(Option3, "Dinner"); }
+
+void Form2::List1_Click() {
+  const Food* food = findFood(List1->selectedText());
+  if (!food) return;
+  Text1->setText(deskset::numberText(food->price));
+  program_.form3()->List1->addItem(QString::fromLatin1(food->name));
+}
+
+void Form2::Command1_Click() {
+  hide();
+  program_.form3()->show();
+}
+
+void Form2::Command2_Click() { program_.dialogs().endProgram(0); }
+
+}  // namespace menu

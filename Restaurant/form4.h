@@ -1,0 +1,42 @@
+#pragma once
+// Bill screen: the order total with 10% tax, stored into the bill file.
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace menu {
+
+class MenuProgram;
+
+class Form4 : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Form4(MenuProgram& program);
+
+  // Shown by the order screen's Your Bill: computes the bill afresh.
+  void showBill();
+
+  QLabel* Label2;
+  QLabel* Label1;
+  QLineEdit* Text1;
+  QPushButton* Command2;
+  QPushButton* Command3;
+  QPushButton* Command1;
+  QPushButton* Command4;
+  QPushButton* Command5;
+
+  void Form_Load();
+  void Command2_Click();
+  void Command3_Click();
+  void Command1_Click();
+  void Command4_Click();
+  void Command5_Click();
+
+ private:
+  MenuProgram& program_;
+  bool loaded_ = false;
+};
+
+}  // namespace menu

@@ -1,0 +1,95 @@
+#include "form6.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+#include "form4.h"
+#include "printing.h"
+#include "program.h"
+#include "screen.h"
+
+namespace menu {
+
+Form6::Form6(MenuProgram& program)
+    : CommonDialog1(std::make_unique<CommonDialog>(program.printerDialog())), program_(program) {
+  setUpScreen(this, "Form6", QStringLiteral("Bill Print"), 7200, 4200);
+  // The sheet and its labels take the window background colour.
+  QPalette sheet = palette();
+  sheet.setColor(QPalette::Window, sheet.color(QPalette::Base));
+  setPalette(sheet);
+  setAutoFillBackground(true);
+  Label1 = addLabel(this, "Label1", QStringLiteral("Hotel Saffron"), {240, 240, 6720, 720});
+  Label1->setFont(screenFont(24, true));
+  Label1->setAlignment(Qt::AlignCenter);
+  Label2 = addLabel(this, "Label2", QStringLiteral("Mr/Mrs"), {960, 1320, 960, 375});
+  Label2->setFont(screenFont(12));
+  Label3 = addLabel(this, "Label3", {}, {1920, 1320, 4320, 375});
+  Label3->setFont(screenFont(12));
+  Label4 = addLabel(this, "Label4", {}, {960, 1980, 5760, 600});
+  Label4->setFont(screenFont(18, true));
+  Command1 = addButton(this, "Command1", QStringLiteral("&Print"), QStringLiteral("Print Bill"),
+                       {1200, 3360, 1440, 495});
+  Command2 = addButton(this, "Command2", QStringLiteral("&Return"), QStringLiteral("Back"), {2880, 3360, 1440, 495});
+  Command3 = addButton(this, "Command3", QStringLiteral("&End"), QStringLiteral("End"), {4560, 3360, 1440, 495});
+
+  connect(Command1, &QPushButton::clicked, this, &Form6::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &Form6::Command2_Click);
+  connect(Command3, &QPushButton::clicked, this, &Form6::Command3_Click);
+}
+
+Form6::~Form6() = default;
+
+void Form6::display() {
+  Form_Load();  // before the sheet becomes visible
+  show();
+}
+
+void Form6::Form_Load() {
+  Label3->setText(program_.dialogs().inputBox(QStringLiteral("Please enter your Name"), QStringLiteral("Name")));
+  Label4->setText(QStringLiteral("Your Bill is Rs ") + program_.form4()->Text1->text());
+}
+
+void Form6::paintSheet(QPainter& painter, const QRect& page) {
+  const QRect sheet(0, 0, width(), Command1->y());
+  const double scale = qMin(page.width() / double(sheet.width()), page.height() / double(sheet.height()));
+  painter.save();
+  painter.translate(page.topLeft());
+  painter.scale(scale, scale);
+  painter.fillRect(sheet, palette().color(QPalette::Window));
+  // Drawn as text rather than as a picture of the widgets, so the printed
+  // sheet stays sharp and its text can be searched.
+  for (QLabel* label : {Label1, Label2, Label3, Label4}) {
+    QFont font = label->font();
+    font.setPixelSize(QFontInfo(label->font()).pixelSize());  // follows the scale, not the printer's dpi
+    painter.setFont(font);
+    painter.setPen(label->palette().color(QPalette::WindowText));
+    painter.drawText(QRectF(label->geometry()), int(label->alignment()) | Qt::TextWordWrap, label->text());
+  }
+  painter.restore();
+}
+
+void Form6::Command1_Click() {
+  CommonDialog1->setOrientation(2);
+  if (!CommonDialog1->ShowPrinter(this)) return;
+  QPrinter& printer = CommonDialog1->printer();
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    program_.dialogs().messageBox(QStringLiteral("The bill could not be printed on %1.").arg(where),
+                                  deskset::StyleOkExclamation, QStringLiteral("Error"));
+    return;
+  }
+  paintSheet(painter, painter.viewport());
+  painter.end();
+}
+
+void Form6::Command2_Click() {
+  hide();
+  program_.form4()->show();
+}
+
+void Form6::Command3_Click() { program_.dialogs().endProgram(0); }
+
+}  // namespace menu

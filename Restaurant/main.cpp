@@ -1,0 +1,23 @@
+// menu: the restaurant's ordering and billing program.
+#include <QApplication>
+
+#include "dialogs.h"
+#include "paths.h"
+#include "printing.h"
+#include "program.h"
+#include "screen.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("menu"));
+  QApplication::setFont(menu::screenFont());
+  // The program ends through End or a window's close button, never because
+  // a prompt closed while every screen was hidden.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  deskset::QtDialogs dialogs(QStringLiteral("menu"));
+  menu::QtPrinterDialog printerDialog;
+  menu::MenuProgram program(dialogs, printerDialog, deskset::resolvePath(QLatin1String(menu::kBillFileSetting)));
+  program.start();
+  return app.exec();
+}

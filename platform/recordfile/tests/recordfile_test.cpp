@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "recordfile.h"
+
+using deskset::RecordFile;
+using deskset::RecordFileError;
+
+namespace {
+
+QByteArray contents(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  return f.readAll();
+}
+
+void putContents(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+class RecordFileTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString path = dir.filePath("bill.dat");
+};
+
+}  // namespace
+
+TEST_F(RecordFileTest, OpeningAMissingFileCreatesItEmpty) {
+  ASSERT_FALSE(QFile::exists(path));
+  RecordFile file(path, 2);
+  EXPECT_EQ(file.length(), 0);
+  file.close();
+  EXPECT_TRUE(QFile::exists(path));
+  EXPECT_EQ(contents(path), QByteArray());
+}
+
+TEST_F(RecordFileTest, Int16RecordsAreLittleEndianTwosComplement) {
+  const struct { qint16 value; QByteArray bytes; } cases[] = {
+      {0, QByteArray("\x00\x00", 2)},     {1, QByteArray("\x01\x00", 2)},
+      {-1, QByteArray("\xff\xff", 2)},    {110, QByteArray("\x6e\x00", 2)},
+      {-5, QByteArray("\xfb\xff", 2)},    {256, QByteArray("\x00\x01", 2)},
+      {32767, QByteArray("\xff\x7f", 2)}, {-32768, QByteArray("\x00\x80", 2)},
+  };
+  QByteArray expected;
+  {
+    RecordFile file(path, 2);
+    qint64 n = 1;
+    for (const auto& c : cases) {
+      file.writeInt16(n++, c.value);
+      expected += c.bytes;
+    }
+  }
+  EXPECT_EQ(contents(path), expected);
+  RecordFile again(path, 2);
+  qint64 n = 1;
+  for (const auto& c : cases) EXPECT_EQ(again.readInt16(n++), c.value);
+  const auto all = again.readInt16s(1, std::size(cases));
+  ASSERT_EQ(all.size(), std::size(cases));
+  for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i], cases[i].value);
+}
+
+TEST_F(RecordFileTest, AWriteChangesOnlyItsOwnBytes) {
+  putContents(path, QByteArray("\x01\x02\x03\x04\x05\x06", 6));
+  {
+    RecordFile file(path, 2);
+    file.writeInt16(2, -1);
+  }
+  EXPECT_EQ(contents(path), QByteArray("\x01\x02\xff\xff\x05\x06", 6));
+  {
+    RecordFile file(path, 2);
+    file.writeInt16(4, 7);  // appends exactly two bytes
+  }
+  EXPECT_EQ(contents(path), QByteArray("\x01\x02\xff\xff\x05\x06\x07\x00", 8));
+}
+
+TEST_F(RecordFileTest, AWritePastTheEndLeavesZeroesInTheGap) {
+  putContents(path, QByteArray("\x01\x02\x03\x04\x05", 5));
+  RecordFile file(path, 2);
+  file.writeInt16(4, 9);
+  EXPECT_EQ(file.length(), 8);
+  EXPECT_EQ(contents(path), QByteArray("\x01\x02\x03\x04\x05\x00\x09\x00", 8));
+}
+
+TEST_F(RecordFileTest, ReadingBeyondTheEndFails) {
+  putContents(path, QByteArray("\x01\x00\x02", 3));
+  RecordFile file(path, 2);
+  EXPECT_EQ(file.readInt16(1), 1);
+  EXPECT_THROW(file.readInt16(2), RecordFileError);  // only half a record there
+  EXPECT_THROW(file.readInt16s(1, 2), RecordFileError);
+  EXPECT_THROW(file.readInt16(0), RecordFileError);
+}
+
+TEST_F(RecordFileTest, AFileThatCannotBeOpenedOrCreatedNamesItself) {
+  putContents(dir.filePath("plain"), "x");
+  const QString bad = dir.filePath("plain/bill.dat");  // a file stands where the folder should be
+  try {
+    RecordFile file(bad, 2);
+    FAIL() << "opened " << bad.toStdString();
+  } catch (const RecordFileError& e) {
+    EXPECT_EQ(e.path(), bad);
+    EXPECT_FALSE(e.reason().isEmpty());
+    EXPECT_NE(std::string(e.what()).find(bad.toStdString()), std::string::npos);
+  }
+}
+
+TEST(RecordFileDevice, AFailedWriteIsReported) {
+  if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  RecordFile file("/dev/full", 2);
+  EXPECT_THROW(file.writeInt16(1, 5), RecordFileError);
+}
