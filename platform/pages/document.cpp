@@ -123,23 +123,24 @@ QString Element::markup() const {
     case Kind::DataControl:
       return QStringLiteral(
                  "<div id=\"%1\" class=\"ds-data\" style=\"%2%3\">"
-                 "<button type=\"button\" data-move=\"first\" aria-label=\"First record\">&#x23EE;&#xFE0E;</button>"
-                 "<button type=\"button\" data-move=\"previous\" aria-label=\"Previous record\">&#x25C0;&#xFE0E;</button>"
+                 "<button type=\"button\" data-move=\"first\" aria-label=\"First record\">|&#x25C0;</button>"
+                 "<button type=\"button\" data-move=\"previous\" aria-label=\"Previous record\">&#x25C0;</button>"
                  "<span class=\"ds-data-caption\">%4</span>"
-                 "<button type=\"button\" data-move=\"next\" aria-label=\"Next record\">&#x25B6;&#xFE0E;</button>"
-                 "<button type=\"button\" data-move=\"last\" aria-label=\"Last record\">&#x23ED;&#xFE0E;</button>"
+                 "<button type=\"button\" data-move=\"next\" aria-label=\"Next record\">&#x25B6;</button>"
+                 "<button type=\"button\" data-move=\"last\" aria-label=\"Last record\">&#x25B6;|</button>"
                  "</div>\n")
           .arg(id, box(twips_), look, text_.toHtmlEscaped());
     case Kind::Line: {
       const QRect r = QRect(line_.p1(), line_.p2()).normalized();
       const bool horizontal = line_.dy() == 0;
+      // A line is drawn in the window text colour unless it has its own.
+      const QString colour = cssColour(foreColor_.value_or(0x80000008u));
       const QString style =
-          horizontal ? QStringLiteral("left:%1;top:%2;width:%3;height:0;border-top:%4px solid;")
-                           .arg(px(r.left()), px(r.top()), px(r.width()), QString::number(lineWidth_))
-                     : QStringLiteral("left:%1;top:%2;width:0;height:%3;border-left:%4px solid;")
-                           .arg(px(r.left()), px(r.top()), px(r.height()), QString::number(lineWidth_));
-      return QStringLiteral("<div id=\"%1\" class=\"ds-line\" style=\"%2%3\"></div>\n")
-          .arg(id, style, colours({}, foreColor_));
+          horizontal ? QStringLiteral("left:%1;top:%2;width:%3;height:0;border-top:%4px solid %5;")
+                           .arg(px(r.left()), px(r.top()), px(r.width()), QString::number(lineWidth_), colour)
+                     : QStringLiteral("left:%1;top:%2;width:0;height:%3;border-left:%4px solid %5;")
+                           .arg(px(r.left()), px(r.top()), px(r.height()), QString::number(lineWidth_), colour);
+      return QStringLiteral("<div id=\"%1\" class=\"ds-line\" style=\"%2\"></div>\n").arg(id, style);
     }
   }
   return {};

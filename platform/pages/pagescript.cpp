@@ -12,9 +12,9 @@ QByteArray pageScript() {
   const page = document.querySelector('.ds-page');
   let busy = 1;  // the load step
   const setBusy = (d) => { busy += d; body.dataset.busy = String(busy); };
-  const url = new URL(location.href);
-  url.protocol = url.protocol === 'https:' ? 'wss:' : 'ws:';
-  url.hash = '';
+  const url = new URL(location.pathname, location.href);
+  url.protocol = 'ws:';
+  url.port = body.dataset.socketPort;
   const ws = new WebSocket(url.href);
 
   const values = () => {
@@ -159,10 +159,9 @@ QByteArray pageStyle() {
 .ds-button:disabled { color: #a0a0a0; }
 .ds-button:focus-visible, .ds-data button:focus-visible { outline: 1px dotted #000; outline-offset: -5px; }
 .ds-data { display: flex; align-items: stretch; border: 1px solid #808080; background: #f0f0f0; }
-.ds-data button { width: 18px; padding: 0; border: 2px outset #e3e3e3; background: #f0f0f0; font-size: 9px; color: #000; }
+.ds-data button { width: 20px; white-space: nowrap; letter-spacing: -2px; padding: 0; border: 2px outset #e3e3e3; background: #f0f0f0; font-size: 9px; color: #000; }
 .ds-data button:active { border-style: inset; }
 .ds-data-caption { flex: 1; display: flex; align-items: center; padding: 0 4px; background: #fff; overflow: hidden; white-space: nowrap; }
-.ds-line { border-color: #000; }
 .ds-overlay { position: fixed; inset: 0; display: flex; align-items: center; justify-content: center; background: rgba(0, 0, 0, 0.08); }
 .ds-dialog { min-width: 260px; max-width: 480px; background: #f0f0f0; border: 1px solid #707070; box-shadow: 2px 4px 14px rgba(0, 0, 0, 0.35); font: 9pt 'Liberation Sans', sans-serif; color: #000; }
 .ds-dialog-title { padding: 5px 8px; background: #2a5a9c; color: #fff; font-weight: bold; }

@@ -7,6 +7,8 @@
 #include <QPluginLoader>
 #include <QTcpServer>
 #include <QWebSocket>
+#include <QWebSocketCorsAuthenticator>
+#include <QWebSocketServer>
 
 #include "pagesession.h"
 #include "pagescript.h"
@@ -46,17 +48,23 @@ QByteArray pageHtml(const Document& page) {
              "<meta charset=\"utf-8\">\n<title>%2</title>\n"
              "<link rel=\"stylesheet\" href=\"pages.css\">\n"
              "<script src=\"pages.js\" defer></script>\n</head>\n"
-             "<body data-busy=\"1\">\n%3</body>\n</html>\n")
+             "<body data-busy=\"1\" data-socket-port=\"@SOCKET_PORT@\">\n%3</body>\n</html>\n")
       .arg(page.backgroundCss(), page.name().toHtmlEscaped(), page.markup())
       .toUtf8();
 }
 
 }  // namespace
 
-PageServer::PageServer(QObject* parent) : QObject(parent), http_(std::make_unique<HttpFrontEnd>(this)) {
+PageServer::PageServer(QObject* parent)
+    : QObject(parent),
+      http_(std::make_unique<HttpFrontEnd>(this)),
+      sockets_(std::make_unique<QWebSocketServer>(QStringLiteral("deskset pages"), QWebSocketServer::NonSecureMode)) {
   served_.insert(QStringLiteral("/pages.js"), {pageScript(), "text/javascript; charset=utf-8"});
   served_.insert(QStringLiteral("/pages.css"), {pageStyle(), "text/css; charset=utf-8"});
-  connect(http_.get(), &QAbstractHttpServer::newWebSocketConnection, this, &PageServer::acceptSocket);
+  connect(sockets_.get(), &QWebSocketServer::newConnection, this, &PageServer::acceptSocket);
+  // Only our own pages may open a page instance: refused before the handshake.
+  connect(sockets_.get(), &QWebSocketServer::originAuthenticationRequired, this,
+          [this](QWebSocketCorsAuthenticator* auth) { auth->setAllowed(originAllowed(auth->origin())); });
 }
 
 PageServer::~PageServer() { closeAll(); }
@@ -65,7 +73,8 @@ void PageServer::addPageClass(const PageClass& cls) {
   const QString path = u'/' + cls.file;
   NoDialogs none;
   const std::unique_ptr<Document> sample = cls.create(none);
-  served_.insert(path, {pageHtml(*sample), "text/html; charset=utf-8"});
+  pages_.insert(path, pageHtml(*sample));
+  served_.insert(path, {withSocketPort(pages_.value(path)), "text/html; charset=utf-8"});
   classes_.insert(path, cls);
   order_.append(cls.file);
 }
@@ -85,10 +94,18 @@ QStringList PageServer::loadLibraries(const QString& folder) {
   return failed;
 }
 
+QByteArray PageServer::withSocketPort(QByteArray html) const {
+  return html.replace("@SOCKET_PORT@", QByteArray::number(sockets_->serverPort()));
+}
+
 quint16 PageServer::listen(quint16 port) {
+  if (!sockets_->isListening() && !sockets_->listen(QHostAddress::LocalHost, 0)) return 0;
   port_ = http_->listen(QHostAddress::LocalHost, port);
+  for (auto it = pages_.cbegin(); it != pages_.cend(); ++it) served_[it.key()].body = withSocketPort(it.value());
   return port_;
 }
+
+quint16 PageServer::socketPort() const { return sockets_->serverPort(); }
 
 QUrl PageServer::url(const QString& file) const {
   return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(port_).arg(file));
@@ -126,9 +143,10 @@ bool PageServer::serve(const QHttpServerRequest& request, QTcpSocket* socket) {
 }
 
 void PageServer::acceptSocket() {
-  while (http_->hasPendingWebSocketConnections()) {
-    std::unique_ptr<QWebSocket> socket = http_->nextPendingWebSocketConnection();
+  while (sockets_->hasPendingConnections()) {
+    std::unique_ptr<QWebSocket> socket(sockets_->nextPendingConnection());
     if (!socket) continue;
+    socket->setParent(nullptr);
     const auto cls = classes_.constFind(socket->requestUrl().path());
     if (!originAllowed(socket->origin()) || cls == classes_.constEnd()) {
       socket->close(QWebSocketProtocol::CloseCodePolicyViolated);

@@ -1,7 +1,7 @@
 #pragma once
 // Serves browser-hosted pages on 127.0.0.1: each page class at its own file
 // name ("/Update.vbd"), and one live page instance per WebSocket that the
-// page's script opens back to the same URL. Each instance runs its handlers
+// page's script opens, on a second port, to the same path. Each instance runs its handlers
 // one at a time on a thread of its own, so a handler may wait for a dialog.
 #include <QHash>
 #include <QObject>
@@ -16,6 +16,7 @@
 
 class QHttpServerRequest;
 class QTcpSocket;
+class QWebSocketServer;
 
 namespace deskset::pages {
 
@@ -55,6 +56,7 @@ class PageServer : public QObject {
   // Listens on 127.0.0.1 only; port 0 picks a free one. Returns the port, 0 on failure.
   quint16 listen(quint16 port = 0);
   quint16 port() const { return port_; }
+  quint16 socketPort() const;
   QUrl url(const QString& file) const;
 
   int openPages() const { return static_cast<int>(sessions_.size()); }
@@ -76,7 +78,11 @@ class PageServer : public QObject {
   bool originAllowed(const QString& origin) const;
   void sessionFinished(PageSession* session);
 
+  QByteArray withSocketPort(QByteArray html) const;
+
   std::unique_ptr<HttpFrontEnd> http_;
+  std::unique_ptr<QWebSocketServer> sockets_;
+  QHash<QString, QByteArray> pages_;  // page markup before the socket port is known
   quint16 port_ = 0;
   QString start_;
   QStringList order_;
