@@ -1,6 +1,7 @@
 #include "status.h"
 
 #include "numbers.h"
+#include "records.h"
 #include "paths.h"
 #include "settings.h"
 
@@ -65,14 +66,7 @@ void Status::Command1_Click() {
     Data1.setRecordSource(QStringLiteral("select * from PNR where PNR_NO = ?"), *number);
     Data1.refresh();
     RecordSet& rs = Data1.recordset();
-    int count = 0;
-    if (rs.recordCount() > 0) {
-      rs.moveFirst();
-      while (!rs.eof()) {
-        ++count;
-        rs.moveNext();
-      }
-    }
+    const int count = countRows(rs);
     if (count != 0) {
       rs.moveFirst();
       Element* boxes[] = {Text2, Text3};

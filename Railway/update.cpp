@@ -1,6 +1,7 @@
 #include "update.h"
 
 #include "numbers.h"
+#include "records.h"
 #include "paths.h"
 #include "settings.h"
 
@@ -210,14 +211,7 @@ void Update::Command1_Click() {
   try {
     lookUp(*number);
     RecordSet& found = Data1.recordset();
-    int count = 0;
-    if (found.recordCount() > 0) {
-      found.moveFirst();
-      while (!found.eof()) {
-        ++count;
-        found.moveNext();
-      }
-    }
+    const int count = countRows(found);
     if (count != 0) {
       dialogs().messageBox(QStringLiteral("Duplicate PNR NO"), deskset::StyleOkExclamation,
                            QStringLiteral("Duplicate"));
