@@ -1,0 +1,211 @@
+// The railway pages in headless Chromium against the running page host and
+// status program, each over its own copy of the sample table.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
+const work = mkdtempSync(join(tmpdir(), 'railway-browser-'));
+const dataHome = join(work, 'data');
+const editorDb = join(dataHome, 'deskset/drive_c/WINDOWS/Desktop/Railway/PNR.mdb');
+const statusDb = join(dataHome, 'deskset/drive_c/WINDOWS/Desktop/ticket/PNR.mdb');
+const servers = [];
+let context;
+let updateUrl;
+let statusUrl;
+
+function chromiumPath() {
+  return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+}
+
+// Starts a server and resolves with the URL it prints for file.
+function start(program, file) {
+  const child = spawn(join(root, 'build/bin', program), [], {
+    cwd: join(dataHome, 'deskset'),
+    env: { ...process.env, XDG_DATA_HOME: dataHome, XDG_CONFIG_HOME: join(work, 'config') },
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  servers.push(child);
+  return new Promise((ok, fail) => {
+    let out = '';
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(new RegExp(`^${file.replace('.', '\\.')}: (\\S+)$`, 'm'));
+      if (m) ok(m[1]);
+    });
+    child.on('exit', (code) => fail(new Error(`${program} ended with ${code}`)));
+  });
+}
+
+function rows(db) {
+  return execFileSync('sqlite3', [db, 'select * from PNR order by rowid'], { encoding: 'utf8' })
+    .trim().split('\n').filter(Boolean);
+}
+
+const idle = (page) => page.waitForSelector('body[data-busy="0"]', { state: 'attached' });
+const boxes = async (page) =>
+  [await page.inputValue('#Text1'), await page.inputValue('#Text2'), await page.inputValue('#Text3')].join('|');
+const enabled = async (page) => {
+  let flags = '';
+  for (const id of ['Command3', 'Command6', 'Command4', 'Command5']) flags += (await page.isEnabled(`#${id}`)) ? '1' : '0';
+  return flags;
+};
+async function click(page, id) {
+  await page.click(`#${id}`);
+  await idle(page);
+}
+// Waits for the page's box and returns its title and text.
+async function box(page) {
+  await page.waitForSelector('.ds-dialog');
+  return {
+    title: await page.textContent('.ds-dialog-title'),
+    text: await page.textContent('.ds-dialog-text'),
+  };
+}
+async function answerInput(page, text) {
+  await page.waitForSelector('.ds-dialog-input');
+  await page.fill('.ds-dialog-input', text);
+  await page.click('.ds-dialog button:text-is("OK")');
+}
+
+before(async () => {
+  const schema = readFileSync(join(root, 'data/PNR.sql'));
+  for (const db of [editorDb, statusDb]) {
+    mkdirSync(dirname(db), { recursive: true });
+    execFileSync('sqlite3', [db], { input: schema });
+  }
+  [updateUrl, statusUrl] = await Promise.all([start('pagehost', 'Update.vbd'), start('status', 'Status.vbd')]);
+  context = await chromium.launchPersistentContext(join(work, 'chromium'), {
+    executablePath: chromiumPath(),
+    headless: true,
+    args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+});
+
+after(async () => {
+  await context?.close();
+  await Promise.all(servers.map((s) => new Promise((done) => {
+    if (s.exitCode !== null) return done();
+    s.removeAllListeners('exit');
+    s.on('exit', done);
+    s.kill('SIGTERM');
+  })));
+  rmSync(work, { recursive: true, force: true });
+});
+
+test('editor page browses the table with its navigation buttons', async () => {
+  const page = await context.newPage();
+  await page.goto(updateUrl);
+  await idle(page);
+  assert.equal(await boxes(page), '4521876|Ramesh Kumar|Confirmed');
+  assert.equal(await enabled(page), '0011');
+  await click(page, 'Command4');
+  assert.equal(await boxes(page), '4521877|Sunita Sharma|RAC 14');
+  assert.equal(await enabled(page), '1111');
+  await click(page, 'Command5');
+  assert.equal(await boxes(page), '4521901|Joseph Thomas|Cancelled');
+  assert.equal(await enabled(page), '1100');
+  await click(page, 'Command6');
+  assert.equal(await boxes(page), '4521893|Meena Iyer|Confirmed');
+  await click(page, 'Command9');
+  assert.equal(await boxes(page), '||');
+  await click(page, 'Command3');
+  assert.equal(await boxes(page), '4521876|Ramesh Kumar|Confirmed');
+  assert.equal(await enabled(page), '0011');
+  // The data control's own arrows move the record set, not the boxes.
+  for (let i = 0; i < 2; ++i) {
+    await page.click('#Data1 button[data-move="next"]');
+    await idle(page);
+  }
+  assert.equal(await boxes(page), '4521876|Ramesh Kumar|Confirmed');
+  assert.equal(await enabled(page), '0011');
+  await click(page, 'Command4');
+  assert.equal(await boxes(page), '4521893|Meena Iyer|Confirmed');
+  await page.close();
+});
+
+test('editor page searches through its input box and reports failures', async () => {
+  const page = await context.newPage();
+  await page.goto(updateUrl);
+  await idle(page);
+  await page.click('#Command10');
+  assert.deepEqual(await box(page), { title: 'Search', text: 'Enter the PNR No' });
+  await answerInput(page, '4521880');
+  await idle(page);
+  assert.equal(await boxes(page), '4521880|Abdul Rahman|Waiting List 7');
+
+  await page.click('#Command10');
+  await answerInput(page, '12 or 1=1');
+  assert.deepEqual(await box(page), { title: 'Error', text: 'Error encountered' });
+  await page.click('.ds-dialog button:text-is("OK")');
+  await idle(page);
+  assert.equal(await boxes(page), '4521880|Abdul Rahman|Waiting List 7');
+  await page.close();
+});
+
+test('editor page adds, overwrites and deletes rows', async () => {
+  const page = await context.newPage();
+  await page.goto(updateUrl);
+  await idle(page);
+  await page.fill('#Text1', '5000001');
+  await page.fill('#Text2', 'Kavita Rao');
+  await page.fill('#Text3', 'Confirmed');
+  await click(page, 'Command1');
+  assert.equal(await boxes(page), '||');
+  assert.equal(rows(editorDb).at(-1), '5000001|Kavita Rao|Confirmed');
+
+  await page.fill('#Text1', '4521876');
+  await page.click('#Command1');
+  assert.deepEqual(await box(page), { title: 'Duplicate', text: 'Duplicate PNR NO' });
+  await page.click('.ds-dialog button:text-is("OK")');
+  await idle(page);
+  assert.equal(await page.inputValue('#Text1'), '');
+
+  // Add closed the record set; Refresh opens it on the first row again.
+  await click(page, 'Command8');
+  await click(page, 'Command4');
+  await page.fill('#Text3', 'Waiting List 2');
+  await click(page, 'Command7');
+  assert.equal(rows(editorDb)[1], '4521877|Sunita Sharma|Waiting List 2');
+
+  await page.click('#Command2');
+  assert.deepEqual(await box(page), { title: 'DELETE', text: 'Enter the PNR No' });
+  await answerInput(page, '5000001');
+  await idle(page);
+  assert.ok(!rows(editorDb).some((r) => r.startsWith('5000001|')));
+  await page.close();
+});
+
+test('status page looks a number up and reports an unknown one', async () => {
+  const page = await context.newPage();
+  await page.goto(statusUrl);
+  await idle(page);
+  await page.fill('#Text1', '4521893');
+  await click(page, 'Command1');
+  assert.equal(await boxes(page), '4521893|Meena Iyer|Confirmed');
+
+  await page.fill('#Text1', '1');
+  await page.click('#Command1');
+  assert.deepEqual(await box(page), { title: 'Invalid', text: 'Invalid PNR NO! Check Again' });
+  await page.keyboard.press('Enter');
+  await idle(page);
+  assert.equal(await boxes(page), '||');
+
+  await page.fill('#Text1', 'abc');
+  await page.click('#Command1');
+  assert.deepEqual(await box(page), { title: 'Error', text: 'Error Encountered' });
+  await page.click('.ds-dialog button:text-is("OK")');
+  await idle(page);
+
+  await page.fill('#Text1', '4521876');
+  await page.fill('#Text2', 'something typed');
+  await click(page, 'Command2');
+  assert.equal(await boxes(page), '||');
+  await page.close();
+});

@@ -1,0 +1,283 @@
+#include "document.h"
+
+#include <QJsonValue>
+#include <QUrl>
+
+#include "datacontrol.h"
+
+namespace deskset::pages {
+
+namespace {
+
+QString px(int twips) { return QString::number(twips / 15.0, 'g', 8) + QStringLiteral("px"); }
+
+QString box(QRect t) {
+  return QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
+      .arg(px(t.left()), px(t.top()), px(t.width()), px(t.height()));
+}
+
+QString fontCss(const Font& f) {
+  return QStringLiteral("font-family:%1;font-size:%2pt;font-weight:%3;")
+      .arg(cssFontFamily(f.family), QString::number(f.points), f.bold ? QStringLiteral("bold")
+                                                                      : QStringLiteral("normal"));
+}
+
+QString colours(const std::optional<quint32>& back, const std::optional<quint32>& fore) {
+  QString s;
+  if (back) s += QStringLiteral("background-color:") + cssColour(*back) + u';';
+  if (fore) s += QStringLiteral("color:") + cssColour(*fore) + u';';
+  return s;
+}
+
+}  // namespace
+
+QString cssColour(quint32 colour) {
+  if (colour & 0x80000000u) {
+    // The system colours as the pages were drawn with them.
+    static const char* const system[] = {
+        "#c8c8c8", "#000000", "#99b4d1", "#bfcddb", "#f0f0f0", "#ffffff", "#646464",
+        "#000000", "#000000", "#ffffff", "#b4b4b4", "#f4f7fc", "#ababab", "#0078d7",
+        "#ffffff", "#f0f0f0", "#a0a0a0", "#6d6d6d", "#000000", "#000000", "#ffffff",
+        "#696969", "#e3e3e3", "#000000", "#ffffe1"};
+    const quint32 index = colour & 0xff;
+    return QString::fromLatin1(index < std::size(system) ? system[index] : "#000000");
+  }
+  const int r = colour & 0xff, g = (colour >> 8) & 0xff, b = (colour >> 16) & 0xff;
+  return QStringLiteral("#%1%2%3")
+      .arg(r, 2, 16, QLatin1Char('0'))
+      .arg(g, 2, 16, QLatin1Char('0'))
+      .arg(b, 2, 16, QLatin1Char('0'));
+}
+
+QString cssFontFamily(const QString& family) {
+  if (family.compare(QStringLiteral("Times New Roman"), Qt::CaseInsensitive) == 0)
+    return QStringLiteral("'Liberation Serif',serif");
+  if (family.compare(QStringLiteral("Courier New"), Qt::CaseInsensitive) == 0)
+    return QStringLiteral("'Liberation Mono',monospace");
+  return QStringLiteral("'Liberation Sans',sans-serif");
+}
+
+// ---- Element ----
+
+Element::Element(Document* page, Kind kind, const QString& name) : QObject(page), page_(page), kind_(kind) {
+  setObjectName(name);
+}
+
+void Element::setText(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  page_->noteChange(this, kind_ == Kind::TextBox ? QStringLiteral("value") : QStringLiteral("text"), text);
+}
+
+void Element::setEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  page_->noteChange(this, QStringLiteral("enabled"), enabled);
+}
+
+void Element::setFocus() { page_->focus_ = name(); }
+
+void Element::click() {
+  if (enabled_) emit clicked();
+}
+
+void Element::moveData(Move move) {
+  if (!data_ || !enabled_) return;
+  RecordSet& rs = data_->recordset();
+  // The arrows stop at either end, like the control's own buttons.
+  try {
+    if (!rs.isOpen() || rs.recordCount() == 0) return;
+    switch (move) {
+      case Move::First: rs.moveFirst(); break;
+      case Move::Last: rs.moveLast(); break;
+      case Move::Next:
+        if (rs.currentRow() < rs.recordCount() - 1) rs.moveNext();
+        break;
+      case Move::Previous:
+        if (rs.currentRow() != 0) rs.movePrevious();
+        if (rs.currentRow() < 0) rs.moveFirst();
+        break;
+    }
+  } catch (const DataError&) {
+    // A set that cannot move stays where it was.
+  }
+}
+
+QString Element::markup() const {
+  if (!visible_) return {};
+  const QString id = name().toHtmlEscaped();
+  const QString tab = tabIndex_ >= 0 ? QStringLiteral(" tabindex=\"%1\"").arg(tabIndex_ + 1) : QString();
+  const QString disabled = enabled_ ? QString() : QStringLiteral(" disabled");
+  const QString look = fontCss(font_) + colours(backColor_, foreColor_);
+  switch (kind_) {
+    case Kind::Label:
+      return QStringLiteral("<div id=\"%1\" class=\"ds-label\" style=\"%2%3%4\">%5</div>\n")
+          .arg(id, box(twips_), look, centred_ ? QStringLiteral("text-align:center;") : QString(),
+               text_.toHtmlEscaped());
+    case Kind::TextBox:
+      return QStringLiteral("<input id=\"%1\" class=\"ds-text\" type=\"text\" autocomplete=\"off\"%2%3 style=\"%4%5\" value=\"%6\">\n")
+          .arg(id, tab, disabled, box(twips_), look, text_.toHtmlEscaped());
+    case Kind::Button:
+      return QStringLiteral("<button id=\"%1\" class=\"ds-button\" type=\"button\"%2%3 style=\"%4%5\">%6</button>\n")
+          .arg(id, tab, disabled, box(twips_), look, text_.toHtmlEscaped());
+    case Kind::DataControl:
+      return QStringLiteral(
+                 "<div id=\"%1\" class=\"ds-data\" style=\"%2%3\">"
+                 "<button type=\"button\" data-move=\"first\" aria-label=\"First record\">|&#x25C0;</button>"
+                 "<button type=\"button\" data-move=\"previous\" aria-label=\"Previous record\">&#x25C0;</button>"
+                 "<span class=\"ds-data-caption\">%4</span>"
+                 "<button type=\"button\" data-move=\"next\" aria-label=\"Next record\">&#x25B6;</button>"
+                 "<button type=\"button\" data-move=\"last\" aria-label=\"Last record\">&#x25B6;|</button>"
+                 "</div>\n")
+          .arg(id, box(twips_), look, text_.toHtmlEscaped());
+    case Kind::Line: {
+      const QRect r = QRect(line_.p1(), line_.p2()).normalized();
+      const bool horizontal = line_.dy() == 0;
+      // A line is drawn in the window text colour unless it has its own.
+      const QString colour = cssColour(foreColor_.value_or(0x80000008u));
+      const QString style =
+          horizontal ? QStringLiteral("left:%1;top:%2;width:%3;height:0;border-top:%4px solid %5;")
+                           .arg(px(r.left()), px(r.top()), px(r.width()), QString::number(lineWidth_), colour)
+                     : QStringLiteral("left:%1;top:%2;width:0;height:%3;border-left:%4px solid %5;")
+                           .arg(px(r.left()), px(r.top()), px(r.height()), QString::number(lineWidth_), colour);
+      return QStringLiteral("<div id=\"%1\" class=\"ds-line\" style=\"%2\"></div>\n").arg(id, style);
+    }
+  }
+  return {};
+}
+
+// ---- Document ----
+
+Document::Document(Dialogs& dialogs, const QString& name, int width, int height)
+    : dialogs_(dialogs), width_(width), height_(height) {
+  setObjectName(name);
+}
+
+Document::~Document() = default;
+
+Element* Document::add(Element::Kind kind, const QString& name) {
+  auto* e = new Element(this, kind, name);
+  elements_.append(e);
+  return e;
+}
+
+Element* Document::addLabel(const QString& name, const QString& caption, QRect twips, const Font& font) {
+  Element* e = add(Element::Kind::Label, name);
+  e->text_ = caption;
+  e->twips_ = twips;
+  e->font_ = font;
+  return e;
+}
+
+Element* Document::addTextBox(const QString& name, QRect twips, int tabIndex, const Font& font) {
+  Element* e = add(Element::Kind::TextBox, name);
+  e->twips_ = twips;
+  e->tabIndex_ = tabIndex;
+  e->font_ = font;
+  return e;
+}
+
+Element* Document::addButton(const QString& name, const QString& caption, QRect twips, int tabIndex,
+                             const Font& font) {
+  Element* e = add(Element::Kind::Button, name);
+  e->text_ = caption;
+  e->twips_ = twips;
+  e->tabIndex_ = tabIndex;
+  e->font_ = font;
+  return e;
+}
+
+Element* Document::addDataControl(const QString& name, const QString& caption, QRect twips,
+                                  DataControl* data) {
+  Element* e = add(Element::Kind::DataControl, name);
+  e->text_ = caption;
+  e->twips_ = twips;
+  e->data_ = data;
+  return e;
+}
+
+Element* Document::addLine(const QString& name, QLine twips, int width) {
+  Element* e = add(Element::Kind::Line, name);
+  e->line_ = twips;
+  e->lineWidth_ = width;
+  return e;
+}
+
+Element* Document::element(const QString& name) const {
+  for (Element* e : elements_)
+    if (e->objectName() == name) return e;
+  return nullptr;
+}
+
+void Document::navigate(const QString& relativeUrl) {
+  const QUrl url(relativeUrl);
+  // Only a page of this same server: no scheme, no host.
+  if (!url.isValid() || !url.isRelative() || relativeUrl.startsWith(QStringLiteral("//"))) return;
+  navigate_ = relativeUrl;
+}
+
+QString Document::markup() const {
+  QString html = QStringLiteral("<div id=\"%1\" class=\"ds-page\" style=\"width:%2;height:%3;%4\">\n")
+                     .arg(name().toHtmlEscaped(), px(width_), px(height_), colours(backColor_, foreColor_));
+  for (const Element* e : elements_) html += e->markup();
+  html += QStringLiteral("</div>\n");
+  return html;
+}
+
+QString Document::backgroundCss() const { return backColor_ ? cssColour(*backColor_) : QStringLiteral("#ffffff"); }
+
+bool Document::takeValues(const QJsonObject& values) {
+  for (auto it = values.begin(); it != values.end(); ++it) {
+    Element* e = element(it.key());
+    if (!e || e->kind_ != Element::Kind::TextBox || !it.value().isString()) return false;
+    e->text_ = it.value().toString();
+  }
+  return true;
+}
+
+bool Document::dispatch(const QString& name, const QString& event, const QString& argument) {
+  Element* e = element(name);
+  if (!e) return false;
+  if (event == QStringLiteral("click") && e->kind_ != Element::Kind::Line) {
+    e->click();
+    return true;
+  }
+  if (event == QStringLiteral("change") && e->kind_ == Element::Kind::TextBox) {
+    emit e->changed();
+    return true;
+  }
+  if (event == QStringLiteral("move") && e->kind_ == Element::Kind::DataControl) {
+    static const QStringList moves = {QStringLiteral("first"), QStringLiteral("previous"),
+                                      QStringLiteral("next"), QStringLiteral("last")};
+    const int m = moves.indexOf(argument);
+    if (m < 0) return false;
+    e->moveData(static_cast<Element::Move>(m));
+    return true;
+  }
+  return false;
+}
+
+void Document::noteChange(Element* e, const QString& key, const QJsonValue& value) {
+  for (auto& [name, change] : changes_) {
+    if (name == e->objectName()) {
+      change.insert(key, value);
+      return;
+    }
+  }
+  QJsonObject change{{QStringLiteral("id"), e->objectName()}};
+  change.insert(key, value);
+  changes_.append({e->objectName(), change});
+}
+
+QJsonArray Document::takeChanges() {
+  QJsonArray out;
+  for (const auto& [name, change] : changes_) out.append(change);
+  changes_.clear();
+  if (!focus_.isEmpty()) out.append(QJsonObject{{QStringLiteral("focus"), focus_}});
+  if (!navigate_.isEmpty()) out.append(QJsonObject{{QStringLiteral("navigate"), navigate_}});
+  focus_.clear();
+  navigate_.clear();
+  return out;
+}
+
+}  // namespace deskset::pages

@@ -1,0 +1,147 @@
+#pragma once
+// A browser-hosted page: its elements (one per control, laid out in twips),
+// what its handlers changed since the last look, and the dialogs it shows.
+// A page class derives from Document, adds its elements in its constructor and
+// connects their signals to its handlers, like a widget form.
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLine>
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+#include "dialogs.h"
+
+namespace deskset {
+class DataControl;
+}
+
+namespace deskset::pages {
+
+struct Font {
+  QString family = QStringLiteral("MS Sans Serif");
+  double points = 8;
+  bool bold = false;
+};
+
+class Document;
+
+class Element : public QObject {
+  Q_OBJECT
+ public:
+  enum class Kind { Label, TextBox, Button, DataControl, Line };
+
+  Kind kind() const { return kind_; }
+  QString name() const { return objectName(); }
+
+  // A text box's value, or the caption of a label, button or data control.
+  QString text() const { return text_; }
+  void setText(const QString& text);
+  bool isEnabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  void setFocus();
+
+  // As the user clicks: nothing happens on a disabled element.
+  void click();
+  // A data control's own arrows: move its record set only.
+  enum class Move { First, Previous, Next, Last };
+  void moveData(Move move);
+
+  void setBackColor(quint32 colour) { backColor_ = colour; }
+  void setForeColor(quint32 colour) { foreColor_ = colour; }
+  void setCentred(bool centred) { centred_ = centred; }
+  void setVisible(bool visible) { visible_ = visible; }
+
+  QString markup() const;
+
+ signals:
+  void clicked();
+  void changed();
+
+ private:
+  friend class Document;
+  Element(Document* page, Kind kind, const QString& name);
+
+  Document* page_;
+  Kind kind_;
+  QString text_;
+  bool enabled_ = true;
+  bool visible_ = true;
+  bool centred_ = false;
+  QRect twips_;
+  QLine line_;
+  int lineWidth_ = 1;
+  int tabIndex_ = -1;
+  Font font_;
+  std::optional<quint32> backColor_, foreColor_;
+  deskset::DataControl* data_ = nullptr;
+};
+
+class Document : public QObject {
+  Q_OBJECT
+ public:
+  // Width and height in twips.
+  Document(Dialogs& dialogs, const QString& name, int width, int height);
+  ~Document() override;
+
+  // Initialize / onload, when the page opens; unload when it closes.
+  virtual void load() {}
+  virtual void unload() {}
+
+  Dialogs& dialogs() { return dialogs_; }
+  QString name() const { return objectName(); }
+  void setBackColor(quint32 colour) { backColor_ = colour; }
+  void setForeColor(quint32 colour) { foreColor_ = colour; }
+
+  Element* addLabel(const QString& name, const QString& caption, QRect twips, const Font& font);
+  Element* addTextBox(const QString& name, QRect twips, int tabIndex, const Font& font = {});
+  Element* addButton(const QString& name, const QString& caption, QRect twips, int tabIndex,
+                     const Font& font = {});
+  Element* addDataControl(const QString& name, const QString& caption, QRect twips,
+                          deskset::DataControl* data);
+  Element* addLine(const QString& name, QLine twips, int width);
+
+  Element* element(const QString& name) const;
+  const QVector<Element*>& elements() const { return elements_; }
+
+  // Goes to another page by a URL relative to this one.
+  void navigate(const QString& relativeUrl);
+
+  // The page's own markup: the body of its HTML document.
+  QString markup() const;
+  // The page's background, for the area around it.
+  QString backgroundCss() const;
+
+  // --- for the runtime ---
+  // Texts the user typed, by element name. False when a name is unknown or a
+  // value is not text.
+  bool takeValues(const QJsonObject& values);
+  // Runs one browser event on an element; false when there is no such
+  // element or event.
+  bool dispatch(const QString& element, const QString& event, const QString& argument);
+  // What changed since the last call, in a form the page script applies.
+  QJsonArray takeChanges();
+  bool hasChanges() const { return !changes_.isEmpty() || !focus_.isEmpty() || !navigate_.isEmpty(); }
+
+ private:
+  friend class Element;
+  Element* add(Element::Kind kind, const QString& name);
+  void noteChange(Element* e, const QString& key, const QJsonValue& value);
+
+  Dialogs& dialogs_;
+  int width_, height_;
+  std::optional<quint32> backColor_ = 0x8000000Fu, foreColor_;
+  QVector<Element*> elements_;
+  QVector<QPair<QString, QJsonObject>> changes_;  // per element, in first-change order
+  QString focus_;
+  QString navigate_;
+};
+
+// A colour as &H00BBGGRR& or a system colour &H800000nn&, as CSS.
+QString cssColour(quint32 colour);
+// Our fonts for the names the pages ask for.
+QString cssFontFamily(const QString& family);
+
+}  // namespace deskset::pages

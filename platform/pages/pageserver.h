@@ -1,0 +1,97 @@
+#pragma once
+// Serves browser-hosted pages on 127.0.0.1: each page class at its own file
+// name ("/Update.vbd"), and one live page instance per WebSocket that the
+// page's script opens, on a second port, to the same path. Each instance runs its handlers
+// one at a time on a thread of its own, so a handler may wait for a dialog.
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QtPlugin>
+#include <functional>
+#include <memory>
+
+#include "document.h"
+
+class QHttpServerRequest;
+class QTcpSocket;
+class QWebSocketServer;
+
+namespace deskset::pages {
+
+struct PageClass {
+  QString file;          // the page's URL relative to the server root, e.g. "Update.vbd"
+  QString programTitle;  // shown by message boxes without a title
+  // Builds a fresh instance; runs on the instance's own thread.
+  std::function<std::unique_ptr<Document>(Dialogs&)> create;
+};
+
+// What a page library (a plugin in the host's plugin folder) offers.
+class PageLibrary {
+ public:
+  virtual ~PageLibrary() = default;
+  virtual QList<PageClass> pageClasses() const = 0;
+};
+
+class PageSession;
+class HttpFrontEnd;
+
+class PageServer : public QObject {
+  Q_OBJECT
+ public:
+  // Messages larger than this close their socket.
+  static constexpr qint64 kMaxMessage = 64 * 1024;
+
+  explicit PageServer(QObject* parent = nullptr);
+  ~PageServer() override;
+
+  void addPageClass(const PageClass& cls);
+  // Loads every page library in folder; returns the files that failed, with why.
+  QStringList loadLibraries(const QString& folder);
+  QStringList files() const { return order_; }
+  // "/" redirects here when set.
+  void setStartPage(const QString& file) { start_ = file; }
+
+  // Listens on 127.0.0.1 only; port 0 picks a free one. Returns the port, 0 on failure.
+  quint16 listen(quint16 port = 0);
+  quint16 port() const { return port_; }
+  quint16 socketPort() const;
+  QUrl url(const QString& file) const;
+
+  int openPages() const { return static_cast<int>(sessions_.size()); }
+  // Closes every page (their unload steps run) and waits for their threads.
+  void closeAll();
+
+ signals:
+  void pageOpened();
+  void pageClosed();
+
+ private:
+  friend class HttpFrontEnd;
+  struct Served {
+    QByteArray body;
+    QByteArray type;
+  };
+  bool serve(const QHttpServerRequest& request, QTcpSocket* socket);
+  void acceptSocket();
+  bool originAllowed(const QString& origin) const;
+  void sessionFinished(PageSession* session);
+
+  QByteArray withSocketPort(QByteArray html) const;
+
+  std::unique_ptr<HttpFrontEnd> http_;
+  std::unique_ptr<QWebSocketServer> sockets_;
+  QHash<QString, QByteArray> pages_;  // page markup before the socket port is known
+  quint16 port_ = 0;
+  QString start_;
+  QStringList order_;
+  QHash<QString, PageClass> classes_;  // by "/" + file
+  QHash<QString, Served> served_;      // by path
+  QList<PageSession*> sessions_;
+};
+
+}  // namespace deskset::pages
+
+#define DesksetPageLibrary_iid "org.deskset.pages.PageLibrary/1"
+Q_DECLARE_INTERFACE(deskset::pages::PageLibrary, DesksetPageLibrary_iid)
