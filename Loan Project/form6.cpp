@@ -10,6 +10,7 @@
 #include "form4.h"
 #include "form5.h"
 #include "form7.h"
+#include "design.h"
 #include "loandesk.h"
 #include "numbers.h"
 #include "screen.h"
@@ -35,7 +36,7 @@ QString parsedText(const QLineEdit* box) { return numberText(leadingNumber(box->
 Form6::Form6(LoanDesk& desk) : desk_(desk) {
   setUpScreen(this, QStringLiteral("Form6"));
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));
+  pal.setColor(QPalette::Window, deskset::colorFromCode(0x00C0FFFFu));
   setPalette(pal);
   setAutoFillBackground(true);
 
@@ -69,7 +70,7 @@ Form6::Form6(LoanDesk& desk) : desk_(desk) {
   ScreenLook look;
   look.title = QStringLiteral("Check the details");
   look.titlePoints = 18;
-  look.titleColor = QStringLiteral("#FF0000");
+  look.titleColor = deskset::colorFromCode(0x000000FFu).name();
   look.labelPoints = 8.25;
   look.columns = 2;
   layOutScreen(this, look,

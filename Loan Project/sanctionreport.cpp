@@ -8,10 +8,9 @@ using deskset::report::Item;
 
 namespace {
 
-// Arial is not on Linux; Liberation Sans has its metrics.
-const Font kTitle{QStringLiteral("Liberation Sans"), 18, true};
-const Font kHeading{QStringLiteral("Liberation Sans"), 9, true};
-const Font kText{QStringLiteral("Liberation Sans"), 8.25, false};
+const Font kTitle{QStringLiteral("Arial"), 18, true};
+const Font kHeading{QStringLiteral("Arial"), 9, true};
+const Font kText{QStringLiteral("Arial"), 8.25, false};
 
 Item label(const char* name, const char* caption, int left, int top, int width, int height, const Font& font) {
   Item i;

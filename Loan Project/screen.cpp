@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs.h"
+#include "design.h"
 #include "numbers.h"
 
 namespace dwellfund {
@@ -24,10 +25,7 @@ void TextBox::focusOutEvent(QFocusEvent* event) {
 }
 
 QFont sansFont(double pointSize, bool bold) {
-  QFont f(QStringLiteral("Liberation Sans"));
-  f.setPointSizeF(pointSize);
-  f.setBold(bold);
-  return f;
+  return deskset::designFont(QStringLiteral("MS Sans Serif"), pointSize, bold);
 }
 
 QPushButton* commandButton(const QString& name, const QString& caption, QWidget* parent) {

@@ -22,7 +22,7 @@ Form1::Form1(Dialogs& dialogs, Form2& form2, QWidget* parent)
   Label1->setAlignment(Qt::AlignCenter);
   Label1->setAutoFillBackground(true);
   QPalette banner = Label1->palette();
-  banner.setColor(QPalette::Window, QColor(0xD4, 0xD0, 0xC8));  // the system's border grey
+  banner.setColor(QPalette::Window, colorFromCode(0x8000000Au));
   Label1->setPalette(banner);
   Label1->setMinimumSize(twips(3255), twips(735));
 

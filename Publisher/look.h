@@ -3,19 +3,18 @@
 #include <QFont>
 #include <QString>
 
+#include "design.h"
+
 namespace deskset::publisher {
 
 inline const QString kCaption = QStringLiteral("Publishing House");
 
-// Screen sizes are kept in twips: 15 twips to a pixel at 96 dpi.
-constexpr int twips(int t) { return (t + 7) / 15; }
+// Screen sizes are kept in twips.
+constexpr int twips(int t) { return twipsToPixels(t); }
 
-// The screens were drawn in MS Sans Serif; Liberation Sans stands in for it.
+// The screens were drawn in MS Sans Serif.
 inline QFont sansFont(double points, bool bold = false) {
-  QFont f(QStringLiteral("Liberation Sans"));
-  f.setPointSizeF(points);
-  f.setBold(bold);
-  return f;
+  return designFont(QStringLiteral("MS Sans Serif"), points, bold);
 }
 
 }  // namespace deskset::publisher

@@ -5,18 +5,15 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "design.h"
+
 namespace menu {
 
 namespace {
-int px(int twips) { return (twips + 7) / 15; }
+int px(int twips) { return deskset::twipsToPixels(twips); }
 }  // namespace
 
-QFont screenFont(int points, bool bold) {
-  QFont f(QStringLiteral("Liberation Sans"), points);
-  f.setStyleHint(QFont::SansSerif);
-  f.setBold(bold);
-  return f;
-}
+QFont screenFont(int points, bool bold) { return deskset::designFont(QStringLiteral("MS Sans Serif"), points, bold); }
 
 void setUpScreen(QWidget* screen, const char* name, const QString& title, int widthTwips, int heightTwips) {
   screen->setObjectName(QLatin1String(name));

@@ -1,5 +1,7 @@
 #include "document.h"
 
+#include "design.h"
+
 #include <QJsonValue>
 #include <QUrl>
 
@@ -31,30 +33,14 @@ QString colours(const std::optional<quint32>& back, const std::optional<quint32>
 
 }  // namespace
 
-QString cssColour(quint32 colour) {
-  if (colour & 0x80000000u) {
-    // The system colours as the pages were drawn with them.
-    static const char* const system[] = {
-        "#c8c8c8", "#000000", "#99b4d1", "#bfcddb", "#f0f0f0", "#ffffff", "#646464",
-        "#000000", "#000000", "#ffffff", "#b4b4b4", "#f4f7fc", "#ababab", "#0078d7",
-        "#ffffff", "#f0f0f0", "#a0a0a0", "#6d6d6d", "#000000", "#000000", "#ffffff",
-        "#696969", "#e3e3e3", "#000000", "#ffffe1"};
-    const quint32 index = colour & 0xff;
-    return QString::fromLatin1(index < std::size(system) ? system[index] : "#000000");
-  }
-  const int r = colour & 0xff, g = (colour >> 8) & 0xff, b = (colour >> 16) & 0xff;
-  return QStringLiteral("#%1%2%3")
-      .arg(r, 2, 16, QLatin1Char('0'))
-      .arg(g, 2, 16, QLatin1Char('0'))
-      .arg(b, 2, 16, QLatin1Char('0'));
-}
+QString cssColour(quint32 colour) { return colorFromCode(colour).name(); }
 
 QString cssFontFamily(const QString& family) {
-  if (family.compare(QStringLiteral("Times New Roman"), Qt::CaseInsensitive) == 0)
-    return QStringLiteral("'Liberation Serif',serif");
-  if (family.compare(QStringLiteral("Courier New"), Qt::CaseInsensitive) == 0)
-    return QStringLiteral("'Liberation Mono',monospace");
-  return QStringLiteral("'Liberation Sans',sans-serif");
+  const QString installed = linuxFontFamily(family);
+  const QString generic = installed == QStringLiteral("Liberation Serif")  ? QStringLiteral("serif")
+                          : installed == QStringLiteral("Liberation Mono") ? QStringLiteral("monospace")
+                                                                           : QStringLiteral("sans-serif");
+  return u'\'' + installed + QStringLiteral("',") + generic;
 }
 
 // ---- Element ----

@@ -3,16 +3,12 @@
 #include <QPainter>
 
 #include "datacontrol.h"
+#include "design.h"
 #include "numbers.h"
 
 namespace deskset::report {
 
-QFont Font::toQFont() const {
-  QFont f(family);
-  f.setPointSizeF(pointSize);
-  f.setBold(bold);
-  return f;
-}
+QFont Font::toQFont() const { return designFont(family, pointSize, bold); }
 
 Data Data::fromRecordSet(const RecordSet& rs) {
   Data d;

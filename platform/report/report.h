@@ -19,7 +19,7 @@ class RecordSet;
 namespace deskset::report {
 
 struct Font {
-  QString family = QStringLiteral("Liberation Sans");
+  QString family = QStringLiteral("Arial");  // as designed; shown in the installed stand-in
   double pointSize = 8.25;
   bool bold = false;
   QFont toQFont() const;
