@@ -96,8 +96,10 @@ void Update::emptyBoxes() {
 // text, except where the caller counts it as a failure.
 void Update::showRecord(bool nullIsError) {
   RecordSet& rs = Data1.recordset();
-  shownRow_ = -1;
+  // With no current row this throws before any box changes, so the boxes
+  // still show the row they showed.
   const QVariant number = rs.field(0);
+  shownRow_ = -1;
   Text1->setText(number.isNull() ? QString() : deskset::numberText(number.toDouble()));
   Element* boxes[] = {Text2, Text3};
   for (int column = 1; column <= 2; ++column) {

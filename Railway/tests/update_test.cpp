@@ -259,6 +259,21 @@ TEST(UpdateUpdate, AfterSearchWritesTheFoundRow) {
   EXPECT_EQ(p.table.stored(), (QStringList{row(0), QStringLiteral("101|Name 1|Cancelled"), row(2)}));
 }
 
+TEST(UpdateUpdate, AfterAFailedSearchWritesTheRowStillShown) {
+  for (const char* answer : {"999", "abc", ""}) {
+    Page p(rows(3));
+    p.click("Command4");  // the boxes show row 1
+    p.dialogs.queueInput(QString::fromLatin1(answer));
+    p.click("Command10");
+    ASSERT_EQ(p.dialogs.last()->text, QStringLiteral("Error encountered")) << answer;
+    p.dialogs.clear();
+    p.page->Text3->setText(QStringLiteral("Cancelled"));
+    p.click("Command7");
+    EXPECT_TRUE(p.dialogs.shown().empty()) << answer;
+    EXPECT_EQ(p.table.stored(), (QStringList{row(0), QStringLiteral("101|Name 1|Cancelled"), row(2)})) << answer;
+  }
+}
+
 TEST(UpdateUpdate, WritesNothingWhenNoStoredRowIsShown) {
   const struct {
     const char* name;
