@@ -96,8 +96,10 @@ void Update::emptyBoxes() {
 // text, except where the caller counts it as a failure.
 void Update::showRecord(bool nullIsError) {
   RecordSet& rs = Data1.recordset();
-  shownRow_ = -1;
+  // With no current row this throws before any box changes, so the boxes
+  // still show the row they showed.
   const QVariant number = rs.field(0);
+  shownRow_ = -1;
   Text1->setText(number.isNull() ? QString() : deskset::numberText(number.toDouble()));
   Element* boxes[] = {Text2, Text3};
   for (int column = 1; column <= 2; ++column) {
@@ -105,7 +107,12 @@ void Update::showRecord(bool nullIsError) {
     if (value.isNull() && nullIsError) throw DataError(QStringLiteral("Invalid use of Null"));
     boxes[column - 1]->setText(value.isNull() ? QString() : value.toString());
   }
+  noteShownRow(rs);
+}
+
+void Update::noteShownRow(const RecordSet& rs) {
   shownRow_ = rs.currentRowId();
+  shownValues_ = {rs.field(0), rs.field(1), rs.field(2)};
 }
 
 // The page start and First stand on the first row; an empty table shows
@@ -277,19 +284,23 @@ void Update::Command7_Click() {
     int row = -1;
     for (int i = 0; i < rs.recordCount() && row < 0; ++i)
       if (rs.rowIdAt(i) == shownRow_) row = i;
-    if (row < 0) {
+    if (row >= 0) rs.moveTo(row);
+    // A deleted row's id may be given to a row added later: the row must
+    // still hold what the boxes were filled with.
+    if (row < 0 || QVariantList{rs.field(0), rs.field(1), rs.field(2)} != shownValues_) {
       rs.close();
       shownRow_ = -1;
-      dialogs().messageBox(QStringLiteral("The record shown is no longer stored, so nothing was updated."),
-                           deskset::StyleOkExclamation, QStringLiteral("Update"));
+      dialogs().messageBox(
+          QStringLiteral("The record shown has been changed or removed since, so nothing was updated."),
+          deskset::StyleOkExclamation, QStringLiteral("Update"));
       return;
     }
-    rs.moveTo(row);
     rs.edit();
     rs.setField(0, deskset::leadingNumber(Text1->text()));
     rs.setField(1, Text2->text());
     rs.setField(2, Text3->text());
     rs.update();
+    noteShownRow(rs);  // a second Update of the same row goes on from what was written
     rs.close();
   } catch (const DataError& e) {
     Data1.recordset().cancelUpdate();

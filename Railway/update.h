@@ -40,14 +40,17 @@ class Update : public deskset::pages::Document {
   void Command10_Click();  // Search
 
   void showRecord(bool nullIsError = false);
+  void noteShownRow(const deskset::RecordSet& rs);
   void showFirstOrNothing();
   void emptyBoxes();
   void wholeTable();
   void lookUp(double number);
   void reportFailure(const deskset::DataError& e);
 
-  // The row the boxes were last filled from; -1 when they show none.
+  // The row the boxes were last filled from, and what it held then; -1 when
+  // they show none.
   qint64 shownRow_ = -1;
+  QVariantList shownValues_;
 };
 
 }  // namespace railway

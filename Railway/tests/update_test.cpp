@@ -259,6 +259,21 @@ TEST(UpdateUpdate, AfterSearchWritesTheFoundRow) {
   EXPECT_EQ(p.table.stored(), (QStringList{row(0), QStringLiteral("101|Name 1|Cancelled"), row(2)}));
 }
 
+TEST(UpdateUpdate, AfterAFailedSearchWritesTheRowStillShown) {
+  for (const char* answer : {"999", "abc", ""}) {
+    Page p(rows(3));
+    p.click("Command4");  // the boxes show row 1
+    p.dialogs.queueInput(QString::fromLatin1(answer));
+    p.click("Command10");
+    ASSERT_EQ(p.dialogs.last()->text, QStringLiteral("Error encountered")) << answer;
+    p.dialogs.clear();
+    p.page->Text3->setText(QStringLiteral("Cancelled"));
+    p.click("Command7");
+    EXPECT_TRUE(p.dialogs.shown().empty()) << answer;
+    EXPECT_EQ(p.table.stored(), (QStringList{row(0), QStringLiteral("101|Name 1|Cancelled"), row(2)})) << answer;
+  }
+}
+
 TEST(UpdateUpdate, WritesNothingWhenNoStoredRowIsShown) {
   const struct {
     const char* name;
@@ -290,6 +305,59 @@ TEST(UpdateUpdate, WritesNothingWhenNoStoredRowIsShown) {
     ASSERT_EQ(p.dialogs.shown().size(), 1u) << c.name;
     EXPECT_EQ(p.dialogs.last()->title, QStringLiteral("Update")) << c.name;
     EXPECT_EQ(p.table.stored(), before) << c.name;
+  }
+}
+
+TEST(UpdateUpdate, TwiceOnTheSameRowAndOverANullName) {
+  Page p({{1, QStringLiteral("A"), QStringLiteral("S")}, {2, QVariant(), QStringLiteral("T")}});
+  p.click("Command4");  // the row with no name
+  p.page->Text3->setText(QStringLiteral("first"));
+  p.click("Command7");
+  p.page->Text2->setText(QStringLiteral("B"));
+  p.page->Text3->setText(QStringLiteral("second"));
+  p.click("Command7");
+  EXPECT_TRUE(p.dialogs.shown().empty());
+  EXPECT_EQ(p.table.stored(), (QStringList{QStringLiteral("1|A|S"), QStringLiteral("2|B|second")}));
+}
+
+// Another page on the same table changes what this page shows.
+TEST(UpdateUpdate, WritesNothingOverARowAnotherPageReplacedOrChanged) {
+  const struct {
+    const char* name;
+    std::function<void(Update&, deskset::testing::ScriptedDialogs&)> other;
+    QStringList after;
+  } cases[] = {
+      {"deleted, and its place taken by a new row",
+       [](Update& o, deskset::testing::ScriptedDialogs& d) {
+         d.queueInput(QStringLiteral("102"));
+         o.Command2->click();
+         o.Text1->setText(QStringLiteral("500"));
+         o.Text2->setText(QStringLiteral("New"));
+         o.Text3->setText(QStringLiteral("Pass"));
+         o.Command1->click();
+       },
+       {row(0), row(1), QStringLiteral("500|New|Pass")}},
+      {"overwritten",
+       [](Update& o, deskset::testing::ScriptedDialogs&) {
+         o.Command5->click();
+         o.Text3->setText(QStringLiteral("Waiting"));
+         o.Command7->click();
+       },
+       {row(0), row(1), QStringLiteral("102|Name 2|Waiting")}},
+  };
+  for (const auto& c : cases) {
+    Page p(rows(3));
+    p.click("Command5");  // the boxes show the last row
+    deskset::testing::ScriptedDialogs otherDialogs;
+    Update other(otherDialogs);
+    other.load();
+    c.other(other, otherDialogs);
+    ASSERT_TRUE(otherDialogs.shown().size() <= 1u) << c.name;  // only Delete's question
+    p.page->Text3->setText(QStringLiteral("Cancelled"));
+    p.click("Command7");
+    ASSERT_EQ(p.dialogs.shown().size(), 1u) << c.name;
+    EXPECT_EQ(p.dialogs.last()->title, QStringLiteral("Update")) << c.name;
+    EXPECT_EQ(p.table.stored(), c.after) << c.name;
   }
 }
 

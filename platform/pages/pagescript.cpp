@@ -49,6 +49,8 @@ QByteArray pageScript() {
   };
 
   const dialog = (msg) => {
+    // Like a desktop box, it gives the focus back to the control that had it.
+    const before = document.activeElement;
     const overlay = document.createElement('div');
     overlay.className = 'ds-overlay';
     const box = document.createElement('div');
@@ -78,6 +80,7 @@ QByteArray pageScript() {
     const close = (answer) => {
       overlay.remove();
       page.inert = false;
+      if (before && page.contains(before)) before.focus();
       send(Object.assign({ type: 'answer' }, answer));
     };
     let first, cancel;

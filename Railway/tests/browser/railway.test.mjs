@@ -209,3 +209,17 @@ test('status page looks a number up and reports an unknown one', async () => {
   assert.equal(await boxes(page), '||');
   await page.close();
 });
+
+test('a box gives the keyboard focus back to the button that showed it', async () => {
+  const page = await context.newPage();
+  await page.goto(statusUrl);
+  await idle(page);
+  await page.fill('#Text1', '1');
+  await page.focus('#Command1');
+  await page.keyboard.press('Enter');
+  assert.equal((await box(page)).title, 'Invalid');
+  await page.keyboard.press('Enter');
+  await idle(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'Command1');
+  await page.close();
+});
