@@ -1,6 +1,9 @@
 #include "screen.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFocusEvent>
+#include <QPointer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,10 +21,36 @@ TextBox::TextBox(const QString& name, QWidget* parent) : QLineEdit(parent) {
   setFont(sansFont(9.75, false));
 }
 
+namespace {
+// Turns the press that is on its way to a button into a whole click: a box a
+// gate showed while the mouse was down swallowed the release, and the button
+// would stay pressed without its step ever running.
+class PressToClick : public QObject {
+ public:
+  explicit PressToClick(QAbstractButton* button) : QObject(button), button_(button) {
+    button->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress) return false;
+    deleteLater();
+    button_->removeEventFilter(this);
+    if (button_->isEnabled() && button_->isVisible()) button_->click();
+    return true;
+  }
+
+ private:
+  QAbstractButton* button_;
+};
+}  // namespace
+
 void TextBox::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   const Qt::FocusReason r = event->reason();
-  if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) emit lostFocus();
+  if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return;
+  const QPointer<QAbstractButton> pressed = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+  const bool mouseDown = r == Qt::MouseFocusReason && (QGuiApplication::mouseButtons() & Qt::LeftButton);
+  emit lostFocus();
+  if (pressed && mouseDown && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) new PressToClick(pressed);
 }
 
 QFont sansFont(double pointSize, bool bold) {

@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include "emifactor.h"
 #include "fixture.h"
@@ -159,6 +161,56 @@ TEST_F(DeskTest, GateRunsBeforeTheClickedButtonsStep) {
             QStringList({"Sorry! Enter the term within 15 yrs ", "Please fill the details properly"}));
   EXPECT_TRUE(p.isVisible());
   EXPECT_FALSE(desk->form3().isVisible());
+}
+
+// A real click on a button while a gate's box is up: the box takes the mouse
+// release, and the button's step must still run once the box is closed.
+TEST_F(DeskTest, GateBoxDuringAMouseClickStillRunsTheButtonsStep) {
+  struct Case {
+    QWidget* screen;
+    QLineEdit* box;
+    QString text;
+    QPushButton* button;
+    QStringList messages;
+    QWidget* shownAfter;
+  };
+  Form1& a = desk->form1();
+  Form2& p = desk->form2();
+  Form3& g = desk->form3();
+  for (QLineEdit* b : {a.Text1, a.Text3, a.Text7}) b->setText("1");
+  p.Text1->setText("1000000");
+  p.Text6->setText("800000");
+  const Case cases[] = {
+      {&p, p.Text3, "16", p.Command1,
+       {"Sorry! Enter the term within 15 yrs ", "Please fill the details properly"}, &p},
+      {&g, g.Text5, "5000", g.Command1,
+       {"Sorry this guarantor is not eligible", "Please click on Calculate to find out your eligibility!"},
+       &desk->form4()},
+      {&a, a.Text9, "60", a.Command1, {"Sorry you are not eligible"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    desk->show(c.screen);
+    type(c.box, c.text);
+    dialogs.clear();
+    QWindow* window = c.screen->windowHandle();
+    const QPoint at = c.button->mapTo(c.screen, c.button->rect().center());
+    dialogs.onShow([&](const deskset::testing::ShownBox&) {
+      if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
+      // A modal box is up while the user lets go of the mouse.
+      QDialog box;
+      box.setModal(true);
+      box.show();
+      QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    });
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    EXPECT_EQ(dialogs.texts(), c.messages) << c.text.toStdString();
+    EXPECT_FALSE(c.button->isDown()) << c.text.toStdString();
+    if (c.shownAfter) {
+      EXPECT_TRUE(c.shownAfter->isVisible()) << c.text.toStdString();
+    }
+    dialogs.onShow({});
+  }
+  EXPECT_TRUE(dialogs.ended());
 }
 
 TEST_F(DeskTest, ContinueRefusesEmptyRequiredBoxes) {
