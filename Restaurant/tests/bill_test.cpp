@@ -98,7 +98,8 @@ TEST_F(BillTest, ABillOutsideTheRangeStoresNothing) {
     f4()->Command2->click();
     EXPECT_EQ(billFile(), records({5})) << typed;
     ASSERT_EQ(dialogs->shown().size(), 1u) << typed;
-    EXPECT_TRUE(dialogs->last()->text.contains("too large")) << typed;
+    EXPECT_EQ(dialogs->last()->text, QString("The bill %1 lies outside the range of a bill, "
+                                             "which is -32768 to 32767. Nothing was stored.").arg(typed));
     EXPECT_EQ(dialogs->last()->style, 48);
     EXPECT_FALSE(f4()->Command3->isEnabled());
   }
