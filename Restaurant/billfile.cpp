@@ -34,7 +34,8 @@ bool appendBill(MenuProgram& program, const QString& text) {
     const auto n = static_cast<qint64>(std::nearbyint(static_cast<double>(file.length()) / 2 + 1));
     const auto amount = deskset::toInt16(deskset::leadingNumber(text));
     if (!amount) {
-      tell(program, QStringLiteral("The bill %1 is too large to be stored. A bill must lie between -32768 and 32767.")
+      tell(program, QStringLiteral("The bill %1 lies outside the range of a bill, which is -32768 to 32767. "
+                                   "Nothing was stored.")
                         .arg(text.trimmed()));
       return false;
     }

@@ -71,7 +71,7 @@ void Form3::Command2_Click() {
   const auto amount = deskset::toInt16(leadingNumber(Text3->text()));
   if (!amount) {
     program_.dialogs().messageBox(
-        QStringLiteral("The total %1 is too large for a bill. A bill must lie between -32768 and 32767.")
+        QStringLiteral("The total %1 lies outside the range of a bill, which is -32768 to 32767.")
             .arg(Text3->text().trimmed()),
         deskset::StyleOkExclamation, QStringLiteral("Error"));
     return;

@@ -28,7 +28,10 @@ void place(QWidget* control, const char* name, QRect twips) {
 }
 
 QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, QRect twips) {
-  auto* label = new QLabel(caption, parent);
+  auto* label = new QLabel(parent);
+  // Typed names and bills are shown as typed, never read as markup.
+  label->setTextFormat(Qt::PlainText);
+  label->setText(caption);
   place(label, name, twips);
   label->setWordWrap(true);
   return label;

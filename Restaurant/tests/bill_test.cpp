@@ -1,4 +1,5 @@
 // Bill screen, bill file, transaction list and bill sheet.
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
@@ -98,7 +99,8 @@ TEST_F(BillTest, ABillOutsideTheRangeStoresNothing) {
     f4()->Command2->click();
     EXPECT_EQ(billFile(), records({5})) << typed;
     ASSERT_EQ(dialogs->shown().size(), 1u) << typed;
-    EXPECT_TRUE(dialogs->last()->text.contains("too large")) << typed;
+    EXPECT_EQ(dialogs->last()->text, QString("The bill %1 lies outside the range of a bill, "
+                                             "which is -32768 to 32767. Nothing was stored.").arg(typed));
     EXPECT_EQ(dialogs->last()->style, 48);
     EXPECT_FALSE(f4()->Command3->isEnabled());
   }
@@ -245,6 +247,11 @@ TEST_F(BillTest, TheSheetAsksTheNameAndShowsTheBillBoxAsItIs) {
       {"16.5", "  Ravi ", "Your Bill is Rs 16.5", "  Ravi "},
       {"12 abc", "", "Your Bill is Rs 12 abc", ""},
       {"3.3", std::nullopt, "Your Bill is Rs 3.3", ""},
+      {"<b>5</b>", "<i>Asha</i> & Co", "Your Bill is Rs <b>5</b>", "<i>Asha</i> & Co"},
+  };
+  // What the operator sees (and a screen reader reads), not just the caption set.
+  const auto shown = [](QLabel* label) {
+    return QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
   };
   toBill("100");
   for (const auto& c : cases) {
@@ -263,6 +270,8 @@ TEST_F(BillTest, TheSheetAsksTheNameAndShowsTheBillBoxAsItIs) {
     EXPECT_FALSE(f4()->isVisible());
     EXPECT_EQ(f6()->Label3->text(), c.shownName) << c.box;
     EXPECT_EQ(f6()->Label4->text(), c.line);
+    EXPECT_EQ(shown(f6()->Label3), c.shownName) << c.box;
+    EXPECT_EQ(shown(f6()->Label4), c.line);
     f6()->Command2->click();
     EXPECT_TRUE(f4()->isVisible());
     EXPECT_EQ(f4()->Text1->text(), c.box);  // returning leaves the bill box alone

@@ -263,7 +263,8 @@ TEST_F(MenuTest, ATotalOutsideTheBillRangeIsRefused) {
     EXPECT_TRUE(f3()->isVisible()) << total;
     EXPECT_FALSE(f4()->isVisible()) << total;
     ASSERT_NE(dialogs->last(), nullptr);
-    EXPECT_TRUE(dialogs->last()->text.contains("too large")) << dialogs->last()->text.toStdString();
+    EXPECT_EQ(dialogs->last()->text, QString("The total %1 lies outside the range of a bill, "
+                                             "which is -32768 to 32767.").arg(total));
     EXPECT_EQ(dialogs->last()->title, "Error");
     EXPECT_EQ(billFile(), "<missing>");
   }

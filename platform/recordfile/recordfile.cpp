@@ -4,6 +4,7 @@
 #include <QtEndian>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,22 +35,31 @@ RecordFile::RecordFile(const QString& path, int recordLength) : path_(path), rec
   const QByteArray name = path_.toLocal8Bit();
   for (;;) {
     fd_ = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-    if (fd_ >= 0) return;
+    if (fd_ >= 0) break;
     if (errno == EINTR) continue;
     if (errno != ENOENT) fail(QStringLiteral("cannot open"), errno);
     fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ >= 0) {
       ::fsync(fd_);
       syncFolderOf(path_);
-      return;
+      break;
     }
     // Someone else created it in between: open theirs.
     if (errno == EEXIST || errno == EINTR) continue;
     fail(QStringLiteral("cannot create"), errno);
   }
+  lock();
 }
 
 RecordFile::~RecordFile() { close(); }
+
+// Held until close: another program's append waits rather than working out
+// the same record number and writing over this one's. A file system that
+// cannot lock leaves the file usable, unlocked.
+void RecordFile::lock() {
+  while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
 
 void RecordFile::close() {
   if (fd_ >= 0) {

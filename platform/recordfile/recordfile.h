@@ -1,7 +1,8 @@
 #pragma once
 // A file of fixed-length records, numbered from 1, with no header. Each step
 // opens it, does its work and closes it again; nothing is held open between
-// steps. A write is on disk (fsync) before it returns.
+// steps. A write is on disk (fsync) before it returns. An open file is
+// locked against other openers until it is closed.
 #include <QString>
 #include <QtGlobal>
 #include <stdexcept>
@@ -52,6 +53,7 @@ class RecordFile {
   void close();
 
  private:
+  void lock();
   [[noreturn]] void fail(const QString& what, int error) const;
   qint64 offsetOf(qint64 n) const;
 

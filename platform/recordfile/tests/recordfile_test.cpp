@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "recordfile.h"
 
@@ -106,6 +109,24 @@ TEST_F(RecordFileTest, AFileThatCannotBeOpenedOrCreatedNamesItself) {
     EXPECT_FALSE(e.reason().isEmpty());
     EXPECT_NE(std::string(e.what()).find(bad.toStdString()), std::string::npos);
   }
+}
+
+// Two programs appending at the same moment: the second waits until the first
+// has closed, so it appends after the first record instead of over it.
+TEST_F(RecordFileTest, AnOpenFileKeepsAnotherAppendWaitingUntilItCloses) {
+  RecordFile first(path, 2);
+  std::atomic<bool> secondDone{false};
+  std::thread second([&] {
+    RecordFile other(path, 2);
+    other.writeInt16(other.length() / 2 + 1, 2);
+    secondDone = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(secondDone);
+  first.writeInt16(first.length() / 2 + 1, 1);
+  first.close();
+  second.join();
+  EXPECT_EQ(contents(path), QByteArray("\x01\x00\x02\x00", 4));
 }
 
 TEST(RecordFileDevice, AFailedWriteIsReported) {
