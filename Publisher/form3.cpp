@@ -114,6 +114,8 @@ Form3::Form3(Dialogs& dialogs, const DatabaseLocation& database, Form2& form2, Q
   Text1->setFocus();
 
   Text1->installEventFilter(this);
+  Command1->installEventFilter(this);
+  Command2->installEventFilter(this);
   connect(Text1, &QLineEdit::textChanged, this, [this] { refusedFor_ = nullptr; });
   connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &Form3::Command2_Click);
@@ -124,6 +126,10 @@ bool Form3::eventFilter(QObject* watched, QEvent* event) {
     // Another window or a pop-up taking over is not the focus leaving the box.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) Text1_LostFocus();
+  } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+    // The press took the focus first; a refused move must not leave the button
+    // down, nor wait for a click that the modal box has swallowed.
+    if (std::exchange(refusedFor_, nullptr) == watched) return true;
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -151,8 +157,6 @@ void Form3::Text1_LostFocus() {
       dialogs_.messageBox(QStringLiteral("Duplicate"), StyleOkExclamation, QStringLiteral("Duplicate"));
       Text1->setText(QStringLiteral(" "));
       Text1->setFocus();
-      // A button the mouse pressed while the box was up must not stay down.
-      if (auto* button = qobject_cast<QPushButton*>(going)) button->setDown(false);
       refusedFor_ = going;
     } else {
       Text2->setFocus();
@@ -164,12 +168,10 @@ void Form3::Text1_LostFocus() {
 }
 
 bool Form3::refusedByCodeCheck(QPushButton* button) {
-  if (std::exchange(refusedFor_, nullptr) == button) return true;
-  if (Text1->hasFocus()) {
-    button->setFocus(Qt::ShortcutFocusReason);
-    if (std::exchange(refusedFor_, nullptr) == button) return true;
-  }
-  return false;
+  refusedFor_ = nullptr;
+  if (!Text1->hasFocus()) return false;
+  button->setFocus(Qt::ShortcutFocusReason);
+  return std::exchange(refusedFor_, nullptr) == button;
 }
 
 void Form3::refuseBox(QLineEdit* box, const QString& message) {

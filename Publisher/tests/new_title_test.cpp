@@ -223,6 +223,35 @@ TEST_F(NewTitleTest, AClickWhoseFocusChangeWasRefusedDoesNotRun) {
   }
 }
 
+// On screen the "Duplicate" box is modal and takes the mouse release, so the
+// press that moved the focus is all the button gets.
+TEST_F(NewTitleTest, ARefusedPressLeavesTheButtonUpAndTheNextAccessKeyChecksAgain) {
+  const struct {
+    QPushButton* button;
+    std::function<bool()> ran;
+  } cases[] = {
+      {form3.Command1, [&] { return stored(" ").size() == 10; }},
+      {form3.Command2, [&] { return !form3.isVisible(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button->objectName().toStdString());
+    db.exec("delete from publisher where code = ' '");
+    makeActive(form3);
+    dialogs.clear();
+    fill(kTitle);
+    form3.Text1->setText("B101");
+    form3.Text1->setFocus();
+    QTest::mousePress(c.button, Qt::LeftButton);
+    EXPECT_EQ(boxes(), QStringList{"Duplicate|48|Duplicate"});
+    EXPECT_FALSE(c.button->isDown());
+    ASSERT_TRUE(form3.Text1->hasFocus());
+    ASSERT_EQ(form3.Text1->text(), " ");
+    c.button->click();  // its access key
+    EXPECT_TRUE(c.ran());
+    QTest::mouseRelease(c.button, Qt::LeftButton);
+  }
+}
+
 TEST_F(NewTitleTest, AClickWhoseFocusChangePassedTheCheckRuns) {
   fill(kTitle);
   form3.Text1->setFocus();
