@@ -422,6 +422,7 @@ void DataControl::openDatabase() {
     }
   }
   openedLocation_ = location_;
+  tables_.clear();
 }
 
 void DataControl::refresh() {
@@ -449,21 +450,24 @@ void DataControl::refresh() {
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
 
   // Column names and kinds, in table order.
-  QStringList columns;
-  QVector<bool> numeric;
-  {
+  auto known = tables_.constFind(table);
+  if (known == tables_.constEnd()) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("select * from %1 where 0 = 1").arg(quoted(table))))
       throw DataError(QStringLiteral("Cannot read table '%1': %2").arg(table, sqlError(q)));
     const QSqlRecord byQuery = q.record();
     const QSqlRecord byTable = db.record(table);
+    TableColumns read;
     for (int i = 0; i < byQuery.count(); ++i) {
-      columns << byQuery.fieldName(i);
+      read.names << byQuery.fieldName(i);
       const int t = byTable.indexOf(byQuery.fieldName(i));
-      numeric << isNumericType(t >= 0 ? byTable.field(t).metaType() : byQuery.field(i).metaType());
+      read.numeric << isNumericType(t >= 0 ? byTable.field(t).metaType() : byQuery.field(i).metaType());
     }
+    known = tables_.insert(table, read);
   }
+  const QStringList& columns = known->names;
+  const QVector<bool>& numeric = known->numeric;
 
   QString where;
   if (!column.isEmpty()) {

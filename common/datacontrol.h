@@ -154,6 +154,14 @@ class DataControl : public QObject {
   QString connection_;
   DatabaseLocation location_;
   DatabaseLocation openedLocation_;
+  // Column names and kinds of each table read so far; the tables are never
+  // altered while a program runs, so a refresh (one per keystroke on some
+  // screens) need not ask again.
+  struct TableColumns {
+    QStringList names;
+    QVector<bool> numeric;
+  };
+  QHash<QString, TableColumns> tables_;
   QString source_;
   QVariant value_;
   std::unique_ptr<RecordSet> recordset_;
