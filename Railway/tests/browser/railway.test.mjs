@@ -2,52 +2,36 @@
 // status program, each over its own copy of the sample table.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import {
+  answerBox, answerInput, box, click, idle, launchBrowser, program, startServer, stopServers,
+} from '../../../platform/pages/tests/browser/helpers.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 const work = mkdtempSync(join(tmpdir(), 'railway-browser-'));
 const dataHome = join(work, 'data');
 const editorDb = join(dataHome, 'deskset/drive_c/WINDOWS/Desktop/Railway/PNR.mdb');
 const statusDb = join(dataHome, 'deskset/drive_c/WINDOWS/Desktop/ticket/PNR.mdb');
-const servers = [];
 let context;
 let updateUrl;
 let statusUrl;
 
-function chromiumPath() {
-  return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-}
-
-// Starts a server and resolves with the URL it prints for file.
-function start(program, file) {
-  const child = spawn(join(root, 'build/bin', program), [], {
-    cwd: join(dataHome, 'deskset'),
-    env: { ...process.env, XDG_DATA_HOME: dataHome, XDG_CONFIG_HOME: join(work, 'config') },
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  servers.push(child);
-  return new Promise((ok, fail) => {
-    let out = '';
-    child.stdout.on('data', (d) => {
-      out += d;
-      const m = out.match(new RegExp(`^${file.replace('.', '\\.')}: (\\S+)$`, 'm'));
-      if (m) ok(m[1]);
-    });
-    child.on('exit', (code) => fail(new Error(`${program} ended with ${code}`)));
-  });
-}
+// Starts one of the railway servers over this run's own data and settings.
+const start = (name, file) => startServer(program(root, name), file, {
+  cwd: join(dataHome, 'deskset'),
+  env: { XDG_DATA_HOME: dataHome, XDG_CONFIG_HOME: join(work, 'config') },
+});
 
 function rows(db) {
   return execFileSync('sqlite3', [db, 'select * from PNR order by rowid'], { encoding: 'utf8' })
     .trim().split('\n').filter(Boolean);
 }
 
-const idle = (page) => page.waitForSelector('body[data-busy="0"]', { state: 'attached' });
 const boxes = async (page) =>
   [await page.inputValue('#Text1'), await page.inputValue('#Text2'), await page.inputValue('#Text3')].join('|');
 const enabled = async (page) => {
@@ -55,23 +39,6 @@ const enabled = async (page) => {
   for (const id of ['Command3', 'Command6', 'Command4', 'Command5']) flags += (await page.isEnabled(`#${id}`)) ? '1' : '0';
   return flags;
 };
-async function click(page, id) {
-  await page.click(`#${id}`);
-  await idle(page);
-}
-// Waits for the page's box and returns its title and text.
-async function box(page) {
-  await page.waitForSelector('.ds-dialog');
-  return {
-    title: await page.textContent('.ds-dialog-title'),
-    text: await page.textContent('.ds-dialog-text'),
-  };
-}
-async function answerInput(page, text) {
-  await page.waitForSelector('.ds-dialog-input');
-  await page.fill('.ds-dialog-input', text);
-  await page.click('.ds-dialog button:text-is("OK")');
-}
 
 before(async () => {
   const schema = readFileSync(join(root, 'data/PNR.sql'));
@@ -80,22 +47,12 @@ before(async () => {
     execFileSync('sqlite3', [db], { input: schema });
   }
   [updateUrl, statusUrl] = await Promise.all([start('pagehost', 'Update.vbd'), start('status', 'Status.vbd')]);
-  context = await chromium.launchPersistentContext(join(work, 'chromium'), {
-    executablePath: chromiumPath(),
-    headless: true,
-    args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
-  });
+  context = await launchBrowser(chromium, join(work, 'chromium'));
 });
 
 after(async () => {
   await context?.close();
-  await Promise.all(servers.map((s) => new Promise((done) => {
-    if (s.exitCode !== null) return done();
-    s.removeAllListeners('exit');
-    s.on('exit', done);
-    s.kill('SIGTERM');
-  })));
+  await stopServers();
   rmSync(work, { recursive: true, force: true });
 });
 
@@ -143,7 +100,7 @@ test('editor page searches through its input box and reports failures', async ()
   await page.click('#Command10');
   await answerInput(page, '12 or 1=1');
   assert.deepEqual(await box(page), { title: 'Error', text: 'Error encountered' });
-  await page.click('.ds-dialog button:text-is("OK")');
+  await answerBox(page, 'OK');
   await idle(page);
   assert.equal(await boxes(page), '4521880|Abdul Rahman|Waiting List 7');
   await page.close();
@@ -163,7 +120,7 @@ test('editor page adds, overwrites and deletes rows', async () => {
   await page.fill('#Text1', '4521876');
   await page.click('#Command1');
   assert.deepEqual(await box(page), { title: 'Duplicate', text: 'Duplicate PNR NO' });
-  await page.click('.ds-dialog button:text-is("OK")');
+  await answerBox(page, 'OK');
   await idle(page);
   assert.equal(await page.inputValue('#Text1'), '');
 
@@ -200,7 +157,7 @@ test('status page looks a number up and reports an unknown one', async () => {
   await page.fill('#Text1', 'abc');
   await page.click('#Command1');
   assert.deepEqual(await box(page), { title: 'Error', text: 'Error Encountered' });
-  await page.click('.ds-dialog button:text-is("OK")');
+  await answerBox(page, 'OK');
   await idle(page);
 
   await page.fill('#Text1', '4521876');
