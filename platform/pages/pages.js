@@ -1,0 +1,145 @@
+// Sends each handled event with the texts typed so far, and applies what the
+// handler changed. A box from the handler blocks the page until answered.
+// body[data-busy] counts events not yet answered, for whoever waits on them.
+'use strict';
+(() => {
+  const body = document.body;
+  const page = document.querySelector('.ds-page');
+  let busy = 1;  // the load step
+  const setBusy = (d) => { busy += d; body.dataset.busy = String(busy); };
+  const url = new URL(location.pathname, location.href);
+  url.protocol = 'ws:';
+  url.port = body.dataset.socketPort;
+  const ws = new WebSocket(url.href);
+
+  const values = () => {
+    const v = {};
+    for (const el of page.querySelectorAll('input.ds-text')) v[el.id] = el.value;
+    return v;
+  };
+  const send = (msg) => { if (ws.readyState === WebSocket.OPEN) ws.send(JSON.stringify(msg)); };
+  const fire = (id, event, arg) => {
+    if (ws.readyState !== WebSocket.OPEN) return;
+    setBusy(+1);
+    send({ type: 'event', id, event, arg: arg || '', values: values() });
+  };
+
+  const apply = (changes) => {
+    for (const c of changes) {
+      if (c.navigate) { location.href = new URL(c.navigate, location.href).href; continue; }
+      if (c.focus) { const f = document.getElementById(c.focus); if (f) f.focus(); continue; }
+      const el = document.getElementById(c.id);
+      if (!el) continue;
+      if ('value' in c) el.value = c.value;
+      if ('text' in c) {
+        const caption = el.querySelector('.ds-data-caption');
+        (caption || el).textContent = c.text;
+      }
+      if ('enabled' in c) {
+        if (el.matches('input, button')) el.disabled = !c.enabled;
+        for (const b of el.querySelectorAll('button')) b.disabled = !c.enabled;
+        el.classList.toggle('ds-disabled', !c.enabled);
+      }
+    }
+  };
+
+  const dialog = (msg) => {
+    // Like a desktop box, it gives the focus back to the control that had it.
+    const before = document.activeElement;
+    const overlay = document.createElement('div');
+    overlay.className = 'ds-overlay';
+    const box = document.createElement('div');
+    box.className = 'ds-dialog';
+    box.setAttribute('role', 'dialog');
+    box.setAttribute('aria-modal', 'true');
+    const title = document.createElement('div');
+    title.className = 'ds-dialog-title';
+    title.textContent = msg.title;
+    box.setAttribute('aria-label', msg.title);
+    const content = document.createElement('div');
+    content.className = 'ds-dialog-body';
+    if (msg.icon) {
+      const icon = document.createElement('div');
+      icon.className = 'ds-icon ds-icon-' + msg.icon;
+      icon.textContent = { critical: '\u00d7', question: '?', exclamation: '!', information: 'i' }[msg.icon] || '';
+      icon.setAttribute('aria-hidden', 'true');
+      content.append(icon);
+    }
+    const text = document.createElement('div');
+    text.className = 'ds-dialog-text';
+    text.textContent = msg.text;
+    content.append(text);
+    const row = document.createElement('div');
+    row.className = 'ds-dialog-buttons';
+    box.append(title, content);
+    const close = (answer) => {
+      overlay.remove();
+      page.inert = false;
+      if (before && page.contains(before)) before.focus();
+      send(Object.assign({ type: 'answer' }, answer));
+    };
+    let first, cancel;
+    if (msg.kind === 'input') {
+      const input = document.createElement('input');
+      input.type = 'text';
+      input.className = 'ds-dialog-input';
+      input.autocomplete = 'off';
+      text.after(input);
+      content.classList.add('ds-dialog-prompt');
+      const ok = document.createElement('button');
+      ok.type = 'button'; ok.textContent = 'OK';
+      ok.addEventListener('click', () => close({ text: input.value }));
+      const no = document.createElement('button');
+      no.type = 'button'; no.textContent = 'Cancel';
+      no.addEventListener('click', () => close({ cancel: true }));
+      row.append(ok, no);
+      first = input; cancel = no;
+      input.addEventListener('keydown', (e) => { if (e.key === 'Enter') { e.preventDefault(); ok.click(); } });
+    } else {
+      for (const b of msg.buttons) {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = b.label;
+        button.dataset.answer = String(b.value);
+        button.addEventListener('click', () => close({ button: b.value }));
+        row.append(button);
+        if (!first) first = button;
+        if (b.value === 2) cancel = button;
+      }
+      if (msg.buttons.length === 1) cancel = first;
+    }
+    box.append(row);
+    box.addEventListener('keydown', (e) => {
+      if (e.key === 'Escape' && cancel) { e.preventDefault(); cancel.click(); }
+    });
+    overlay.append(box);
+    page.inert = true;
+    body.append(overlay);
+    first.focus();
+  };
+
+  ws.addEventListener('message', (m) => {
+    const msg = JSON.parse(m.data);
+    if (msg.type === 'apply') {
+      apply(msg.changes);
+      if (msg.done) setBusy(-1);
+    } else if (msg.type === 'dialog') {
+      dialog(msg);
+    } else if (msg.type === 'end') {
+      ws.close();
+      page.inert = true;
+    }
+  });
+  ws.addEventListener('close', () => { body.dataset.closed = '1'; });
+
+  page.addEventListener('click', (e) => {
+    const button = e.target.closest('button');
+    if (!button || button.disabled) return;
+    const data = button.closest('.ds-data');
+    if (data) fire(data.id, 'move', button.dataset.move);
+    else if (button.id) fire(button.id, 'click');
+  });
+  page.addEventListener('change', (e) => {
+    if (e.target.matches('input.ds-text')) fire(e.target.id, 'change');
+  });
+})();
