@@ -8,7 +8,7 @@
 
 #include "foodmenu.h"
 #include "form3.h"
-#include "listbox.h"
+#include "forms/listbox.h"
 #include "numbers.h"
 #include "program.h"
 #include "screen.h"

@@ -8,9 +8,14 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace deskset::forms {
+class ListBox;
+}
+
 namespace menu {
 
-class ListBox;
+using deskset::forms::ListBox;
+
 class MenuProgram;
 
 class Form2 : public QWidget {

@@ -8,7 +8,7 @@
 #include "foodmenu.h"
 #include "form2.h"
 #include "form4.h"
-#include "listbox.h"
+#include "forms/listbox.h"
 #include "numbers.h"
 #include "program.h"
 #include "screen.h"

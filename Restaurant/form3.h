@@ -6,9 +6,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace deskset::forms {
+class ListBox;
+}
+
 namespace menu {
 
-class ListBox;
+using deskset::forms::ListBox;
+
 class MenuProgram;
 
 class Form3 : public QWidget {

@@ -20,7 +20,7 @@
 #include "form4.h"
 #include "form5.h"
 #include "form6.h"
-#include "listbox.h"
+#include "forms/listbox.h"
 #include "printing.h"
 #include "program.h"
 #include "scripted_dialogs.h"

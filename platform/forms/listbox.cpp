@@ -1,9 +1,9 @@
-#include "listbox.h"
+#include "forms/listbox.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-namespace menu {
+namespace deskset::forms {
 
 ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -76,4 +76,4 @@ void ListBox::mouseReleaseEvent(QMouseEvent* event) {
   if (listIndex() >= 0) emit Click();
 }
 
-}  // namespace menu
+}  // namespace deskset::forms

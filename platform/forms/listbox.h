@@ -5,7 +5,7 @@
 // (which may open a modal box) never runs in the middle of a press.
 #include <QListWidget>
 
-namespace menu {
+namespace deskset::forms {
 
 class ListBox : public QListWidget {
   Q_OBJECT
@@ -37,4 +37,4 @@ class ListBox : public QListWidget {
   bool clickPending_ = false;
 };
 
-}  // namespace menu
+}  // namespace deskset::forms
