@@ -1,0 +1,1 @@
+// Holds nothing; the library exists to carry rendered pictures.
