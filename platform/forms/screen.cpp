@@ -210,7 +210,7 @@ void Screen::ensureLoaded() {
 }
 
 void Screen::fitWindow() {
-  if (!fixedClient_ || placement_ == Placement::Maximized) return;
+  if (!fixedClient_ || placement_ == Placement::Maximized || placement_ == Placement::FullScreen) return;
   if (layout()) layout()->activate();
   setFixedSize(sizeHint());
 }
@@ -225,6 +225,10 @@ void Screen::applyPlacement() {
     // Without a window manager a maximized state alone leaves the window small.
     setGeometry(area);
     setWindowState(windowState() | Qt::WindowMaximized);
+  } else if (placement_ == Placement::FullScreen) {
+    // Over every panel too, as a screen saver covers the whole screen.
+    setGeometry(s->geometry());
+    setWindowState(windowState() | Qt::WindowFullScreen);
   } else if (placement_ == Placement::CenterScreen) {
     const QSize frame = frameGeometry().size().expandedTo(size());
     move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));

@@ -54,7 +54,7 @@ class Screen : public QMainWindow {
   void setControlBox(bool on);
   // No border and no title bar at all.
   void setBorderless(bool on);
-  enum class Placement { SystemDefault, CenterScreen, Maximized };
+  enum class Placement { SystemDefault, CenterScreen, Maximized, FullScreen };
   void setPlacement(Placement placement);
 
   // Where controls go: the client area, or a frame on it.
