@@ -11,6 +11,7 @@
 
 #include "forms/controls.h"
 #include "forms/listbox.h"
+#include "forms/look.h"
 #include "forms/program.h"
 #include "forms/screen.h"
 #include "forms/timer.h"
@@ -260,6 +261,23 @@ TEST_F(FormsTest, AnImageIsSizedToItsPictureUnlessStretched) {
   Image* stretched = s->addImage(QStringLiteral("Image2"), {150, 150, 3000, 3000}, picture, true);
   EXPECT_EQ(sized->geometry(), QRect(10, 10, 28, 26));
   EXPECT_EQ(stretched->geometry(), QRect(10, 10, 200, 200));
+}
+
+TEST_F(FormsTest, DesignedColoursReachEveryKindOfControl) {
+  Sample* s = shown();
+  QWidget* controls[] = {s->Label1, s->Text1, s->Command1};
+  for (QWidget* c : controls) {
+    setForeColor(c, 0x000000FFu);  // red
+    setBackColor(c, 0x0000FFFFu);  // yellow
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+      EXPECT_EQ(c->palette().color(role), QColor(255, 0, 0)) << c->objectName().toStdString();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
+      EXPECT_EQ(c->palette().color(role), QColor(255, 255, 0)) << c->objectName().toStdString();
+    EXPECT_TRUE(c->autoFillBackground());
+  }
+  // A label drawn with its colours, not the screen's.
+  const QImage drawn = s->Label1->grab().toImage();
+  EXPECT_EQ(drawn.pixelColor(drawn.width() - 1, drawn.height() - 1), QColor(255, 255, 0));
 }
 
 }  // namespace
