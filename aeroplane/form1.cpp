@@ -42,25 +42,14 @@ void Picture::setVisible(bool on) {
   emit moved(area(), area());
 }
 
-namespace {
-QPixmap bitmap(const QString& svg, QSize size) {
-  QPixmap p(size);
-  p.fill(Qt::transparent);
-  QSvgRenderer renderer(svg);
-  QPainter painter(&p);
-  renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-  return p;
-}
-}  // namespace
-
 // Paints the three pictures, and tells the screen where the mouse is.
 class Sky : public QWidget {
  public:
   explicit Sky(Form1& form)
       : QWidget(form.client()),
         form_(form),
-        sky_(bitmap(QStringLiteral(":/screen/sky.svg"), {1204, 900})),
-        airliner_(bitmap(QStringLiteral(":/screen/airliner.svg"), {68, 24})),
+        sky_(QStringLiteral(":/screen/sky.png")),
+        airliner_(QStringLiteral(":/screen/airliner.png")),
         aeroplane_(QStringLiteral(":/screen/aeroplane.svg")) {
     setObjectName(QStringLiteral("Sky"));
     setMouseTracking(true);

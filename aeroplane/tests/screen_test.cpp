@@ -1,6 +1,7 @@
 // The screen saver on hand-driven time: the passes, the dropped tick, and
 // every way out.
 #include <QApplication>
+#include <QSvgRenderer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -139,4 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
                                [](QWidget* s, screen::Form1*) { QTest::mousePress(s, Qt::RightButton, {}, {50, 500}); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+namespace {
+TEST(SaverPictures, AreTheProgramsOwnAtTheirSizes) {
+  EXPECT_EQ(QPixmap(QStringLiteral(":/screen/sky.png")).size(), QSize(1204, 900));
+  EXPECT_EQ(QPixmap(QStringLiteral(":/screen/airliner.png")).size(), QSize(68, 24));
+  EXPECT_TRUE(QSvgRenderer(QStringLiteral(":/screen/aeroplane.svg")).isValid());
+}
 }  // namespace
