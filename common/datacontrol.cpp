@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
+#include <limits>
 
 #include "numbers.h"
 
@@ -66,14 +67,15 @@ DataError::DataError(const QString& message) : std::runtime_error(message.toStdS
 RecordSet::RecordSet() = default;
 
 RecordSet::RecordSet(QString connection, QString table, QStringList columns, QVector<bool> numeric,
-                     QVector<qint64> rowIds)
+                     QVector<qint64> rowIds, bool staticSnapshot)
     : connection_(std::move(connection)),
       table_(std::move(table)),
       columns_(std::move(columns)),
       numeric_(std::move(numeric)),
       rowIds_(std::move(rowIds)),
       pos_(rowIds_.isEmpty() ? -1 : 0),
-      open_(true) {}
+      open_(true),
+      static_(staticSnapshot) {}
 
 RecordSet::~RecordSet() = default;
 
@@ -122,12 +124,18 @@ void RecordSet::requireCurrent() const {
   if (currentRow() < 0) throw DataError(QStringLiteral("No current record."));
 }
 
+void RecordSet::holdCurrent() {
+  // A snapshot takes a row as it is when the row is first reached.
+  if (static_ && currentRow() >= 0) rowValues(pos_);
+}
+
 void RecordSet::moveFirst() {
   requireOpen();
   if (rowIds_.isEmpty()) throw DataError(QStringLiteral("No current record."));
   cancelUpdate();
   onDeleted_ = false;
   pos_ = 0;
+  holdCurrent();
   emit currentChanged();
 }
 
@@ -137,6 +145,7 @@ void RecordSet::moveLast() {
   cancelUpdate();
   onDeleted_ = false;
   pos_ = static_cast<int>(rowIds_.size()) - 1;
+  holdCurrent();
   emit currentChanged();
 }
 
@@ -150,6 +159,7 @@ void RecordSet::moveNext() {
   }
   cancelUpdate();
   if (pos_ > rowIds_.size()) pos_ = static_cast<int>(rowIds_.size());
+  holdCurrent();
   emit currentChanged();
 }
 
@@ -164,6 +174,7 @@ void RecordSet::movePrevious() {
   }
   cancelUpdate();
   if (pos_ < -1) pos_ = -1;
+  holdCurrent();
   emit currentChanged();
 }
 
@@ -173,6 +184,7 @@ void RecordSet::moveTo(int row) {
   cancelUpdate();
   onDeleted_ = false;
   pos_ = row;
+  holdCurrent();
   emit currentChanged();
 }
 
@@ -188,7 +200,8 @@ const QVector<QVariant>& RecordSet::rowValues(int row) const {
   auto it = cache_.constFind(id);
   if (it != cache_.constEnd()) return *it;
 
-  if (cache_.size() > 16 * kBlock) cache_.clear();
+  // A snapshot keeps what it read: its writes compare the stored row with it.
+  if (!static_ && cache_.size() > 16 * kBlock) cache_.clear();
   // Read the block of rows around this one in one query.
   const int first = row - row % kBlock;
   const int last = std::min<int>(first + kBlock, rowIds_.size());
@@ -263,8 +276,41 @@ void RecordSet::cancelUpdate() {
   mode_ = Mode::None;
 }
 
-void RecordSet::writeRow(qint64 rowId, const QHash<int, QVariant>& values) {
+QString RecordSet::asReadCondition(int row, QVariantList& values) const {
+  if (!static_) return {};
+  const QVector<QVariant>& read = rowValues(row);
+  QString condition;
+  for (int c = 0; c < columns_.size(); ++c) {
+    condition += QStringLiteral(" and %1 is ?").arg(quoted(columns_[c]));
+    values << read[c];
+  }
+  return condition;
+}
+
+void RecordSet::rowNotAsRead(int row, const QString& step) {
+  const qint64 id = rowIds_[row];
+  cache_.remove(id);
+  cancelUpdate();
+  if (rowStillStored(id)) {
+    rowValues(row);  // the set now holds the row as it is stored
+    emit rowValuesChanged(row);
+    throw RowChangedError(
+        QStringLiteral("Another user changed the row after it was read, so it was not %1.").arg(step), false);
+  }
+  rowIds_.remove(row);
+  if (row == pos_) {
+    onDeleted_ = true;
+  } else if (row < pos_) {
+    --pos_;
+  }
+  emit rowRemoved(row);
+  throw RowChangedError(
+      QStringLiteral("Another user deleted the row after it was read, so it was not %1.").arg(step), true);
+}
+
+void RecordSet::writeRow(int row, const QHash<int, QVariant>& values) {
   if (values.isEmpty()) return;
+  const qint64 rowId = rowIds_[row];
   QStringList sets;
   QVector<int> order;
   for (int c = 0; c < columns_.size(); ++c) {
@@ -272,11 +318,17 @@ void RecordSet::writeRow(qint64 rowId, const QHash<int, QVariant>& values) {
     sets << quoted(columns_[c]) + QStringLiteral(" = ?");
     order << c;
   }
+  QVariantList asRead;
+  const QString condition = asReadCondition(row, asRead);
   QSqlQuery q(QSqlDatabase::database(connection_, false));
-  prepareOrThrow(q, QStringLiteral("update %1 set %2 where rowid = ?").arg(quoted(table_), sets.join(u',')));
+  prepareOrThrow(q, QStringLiteral("update %1 set %2 where rowid = ?%3")
+                        .arg(quoted(table_), sets.join(u','), condition));
   for (int c : order) q.addBindValue(values.value(c));
   q.addBindValue(rowId);
+  for (const QVariant& v : asRead) q.addBindValue(v);
   execOrThrow(q);
+  // One statement checks and writes, so no other writer can come between.
+  if (static_ && q.numRowsAffected() != 1) rowNotAsRead(row, QStringLiteral("written"));
   cache_.remove(rowId);
 }
 
@@ -285,7 +337,7 @@ void RecordSet::update() {
   if (mode_ == Mode::None) throw DataError(QStringLiteral("Update without AddNew or Edit."));
   if (mode_ == Mode::Editing) {
     requireCurrent();
-    writeRow(rowIds_[pos_], pending_);
+    writeRow(pos_, pending_);
     cancelUpdate();
     emit rowValuesChanged(pos_);
     return;
@@ -323,10 +375,15 @@ void RecordSet::deleteCurrent() {
   cancelUpdate();
   const int row = pos_;
   const qint64 id = rowIds_[row];
+  QVariantList asRead;
+  const QString condition = asReadCondition(row, asRead);
   QSqlQuery q(QSqlDatabase::database(connection_, false));
-  prepareOrThrow(q, QStringLiteral("delete from %1 where rowid = ?").arg(quoted(table_)));
+  prepareOrThrow(q, QStringLiteral("delete from %1 where rowid = ?%2").arg(quoted(table_), condition));
   q.addBindValue(id);
+  for (const QVariant& v : asRead) q.addBindValue(v);
   execOrThrow(q);
+  // A row another writer deleted already is gone as asked; one they changed stays.
+  if (static_ && q.numRowsAffected() != 1 && rowStillStored(id)) rowNotAsRead(row, QStringLiteral("deleted"));
   cache_.remove(id);
   rowIds_.remove(row);
   onDeleted_ = true;  // pos_ now names the row after the deleted one
@@ -351,7 +408,7 @@ void RecordSet::setValueAt(int row, int column, const QVariant& value) {
   requireOpen();
   if (row < 0 || row >= rowIds_.size() || column < 0 || column >= columns_.size())
     throw DataError(QStringLiteral("No current record."));
-  writeRow(rowIds_[row], {{column, columnValue(column, value)}});
+  writeRow(row, {{column, columnValue(column, value)}});
   emit rowValuesChanged(row);
 }
 
@@ -425,6 +482,35 @@ void DataControl::openDatabase() {
   tables_.clear();
 }
 
+QVector<qint64> DataControl::rowIdsInChunks(QSqlDatabase& db, const QString& table, const QString& where) {
+  // Through ODBC each fetched row costs far more than SQLite's own work, so
+  // the rowids come as lists of 1024 ("1,2,3"), in rowid order.
+  constexpr int kChunk = 1024;
+  const QString filter = where.isEmpty() ? QStringLiteral(" where rowid > ?") : where + QStringLiteral(" and rowid > ?");
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  prepareOrThrow(q, QStringLiteral("select group_concat(rowid), max(rowid), count(*) from "
+                                   "(select rowid from %1%2 order by rowid limit %3)")
+                        .arg(quoted(table), filter)
+                        .arg(kChunk));
+  QVector<qint64> ids;
+  qint64 after = std::numeric_limits<qint64>::min();
+  for (;;) {
+    if (!where.isEmpty()) q.addBindValue(value_);
+    q.addBindValue(after);
+    execOrThrow(q);
+    if (!q.next()) throw DataError(sqlError(q));
+    const int count = q.value(2).toInt();
+    if (count == 0) break;
+    const QString list = q.value(0).toString();
+    for (QStringView id : QStringView(list).split(u',')) ids.append(id.toLongLong());
+    after = q.value(1).toLongLong();
+    q.finish();
+    if (count < kChunk) break;
+  }
+  return ids;
+}
+
 void DataControl::refresh() {
   static const QRegularExpression tableOnly(QStringLiteral(R"(^\s*([A-Za-z_]\w*)\s*$)"));
   static const QRegularExpression selectAll(
@@ -479,15 +565,20 @@ void DataControl::refresh() {
     where = QStringLiteral(" where %1 = ?").arg(quoted(*match));
   }
 
-  QSqlQuery q(db);
-  q.setForwardOnly(true);
-  prepareOrThrow(q, QStringLiteral("select rowid from %1%2").arg(quoted(table), where));
-  if (!column.isEmpty()) q.addBindValue(value_);
-  execOrThrow(q);
   QVector<qint64> ids;
-  while (q.next()) ids.append(q.value(0).toLongLong());
+  if (location_.kind == DatabaseLocation::OdbcSource) {
+    ids = rowIdsInChunks(db, table, where);
+  } else {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    prepareOrThrow(q, QStringLiteral("select rowid from %1%2").arg(quoted(table), where));
+    if (!column.isEmpty()) q.addBindValue(value_);
+    execOrThrow(q);
+    while (q.next()) ids.append(q.value(0).toLongLong());
+  }
 
-  auto fresh = std::unique_ptr<RecordSet>(new RecordSet(connection_, table, columns, numeric, ids));
+  auto fresh = std::unique_ptr<RecordSet>(new RecordSet(connection_, table, columns, numeric, ids, static_));
+  fresh->holdCurrent();
   recordset_.swap(fresh);
   fresh.reset();  // the old set goes without a closed() signal: it was replaced
   emit recordsetChanged();

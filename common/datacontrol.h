@@ -15,6 +15,8 @@
 #include <memory>
 #include <stdexcept>
 
+class QSqlDatabase;
+
 namespace deskset {
 
 class DataError : public std::runtime_error {
@@ -30,6 +32,18 @@ struct DatabaseLocation {
   static DatabaseLocation sqliteFile(const QString& path) { return {SqliteFile, path}; }
   static DatabaseLocation odbc(const QString& dataSource) { return {OdbcSource, dataSource}; }
   bool operator==(const DatabaseLocation&) const = default;
+};
+
+// A write of a static snapshot found the row no longer as the set read it:
+// another writer changed it (the set has read it again) or deleted it (the set
+// has let it go). Nothing was written, and the edit was dropped.
+class RowChangedError : public DataError {
+ public:
+  RowChangedError(const QString& message, bool gone) : DataError(message), gone_(gone) {}
+  bool rowGone() const { return gone_; }
+
+ private:
+  bool gone_;
 };
 
 class DataControl;
@@ -85,6 +99,8 @@ class RecordSet : public QObject {
   bool rowStillStored(qint64 rowId) const;
   // The table and the database this set was read from.
   QString tableName() const { return table_; }
+  // A static snapshot holds each row as it first read it (see DataControl).
+  bool isStaticSnapshot() const { return static_; }
 
  signals:
   // Just before a close, while the rows can still be read.
@@ -99,14 +115,18 @@ class RecordSet : public QObject {
   friend class DataControl;
   enum class Mode { None, Adding, Editing };
   RecordSet(QString connection, QString table, QStringList columns, QVector<bool> numeric,
-            QVector<qint64> rowIds);
+            QVector<qint64> rowIds, bool staticSnapshot);
   RecordSet();  // a closed, empty set
 
+  void holdCurrent();
   void requireOpen() const;
   void requireCurrent() const;
   QVariant columnValue(int column, const QVariant& value) const;
   const QVector<QVariant>& rowValues(int row) const;
-  void writeRow(qint64 rowId, const QHash<int, QVariant>& values);
+  void writeRow(int row, const QHash<int, QVariant>& values);
+  // " and C is ?" for each column, with the values the set holds for the row.
+  QString asReadCondition(int row, QVariantList& values) const;
+  [[noreturn]] void rowNotAsRead(int row, const QString& step);
 
   QString connection_;
   QString table_;
@@ -116,6 +136,7 @@ class RecordSet : public QObject {
   int pos_ = -1;  // -1 before the first row, rowIds_.size() after the last
   bool onDeleted_ = false;
   bool open_ = false;
+  bool static_ = false;
   Mode mode_ = Mode::None;
   QHash<int, QVariant> pending_;
   mutable QHash<qint64, QVector<QVariant>> cache_;
@@ -140,6 +161,15 @@ class DataControl : public QObject {
   // when the database or the table cannot be read.
   void refresh();
 
+  // From the next refresh, the set is a static snapshot: its rows are those
+  // the refresh found, each row's values are read once (at the latest when
+  // the row becomes current) and then held, and an
+  // update of an edit or a delete goes through only while the row still holds
+  // what was read (RowChangedError otherwise). This stands in for a lock,
+  // which SQLite cannot hold on one row.
+  void setStaticSnapshot(bool on) { static_ = on; }
+  bool staticSnapshot() const { return static_; }
+
   // The set of the latest refresh; a closed empty set before the first. The
   // reference stays valid until the next refresh.
   RecordSet& recordset() { return *recordset_; }
@@ -150,6 +180,7 @@ class DataControl : public QObject {
 
  private:
   void openDatabase();
+  QVector<qint64> rowIdsInChunks(QSqlDatabase& db, const QString& table, const QString& where);
 
   QString connection_;
   DatabaseLocation location_;
@@ -164,6 +195,7 @@ class DataControl : public QObject {
   QHash<QString, TableColumns> tables_;
   QString source_;
   QVariant value_;
+  bool static_ = false;
   std::unique_ptr<RecordSet> recordset_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QThread>
 #include <QWidget>
@@ -57,11 +58,16 @@ int QtDialogs::messageBox(const QString& text, int style, const QString& title) 
   return answerOf(box.exec());
 }
 
-QString QtDialogs::inputBox(const QString& prompt, const QString& title) {
+QString QtDialogs::inputBox(const QString& prompt, const QString& title) { return askText(prompt, title, false); }
+
+QString QtDialogs::secretInputBox(const QString& prompt, const QString& title) { return askText(prompt, title, true); }
+
+QString QtDialogs::askText(const QString& prompt, const QString& title, bool secret) {
   QInputDialog box(QApplication::activeWindow());
   box.setWindowTitle(title.isEmpty() ? programTitle_ : title);
   box.setLabelText(prompt);
   box.setTextValue(QString());
+  if (secret) box.setTextEchoMode(QLineEdit::Password);
   if (box.exec() != QDialog::Accepted) return {};
   return box.textValue();
 }

@@ -27,6 +27,9 @@ class Dialogs {
   virtual int messageBox(const QString& text, int style, const QString& title = {}) = 0;
   // Shows a modal one-line prompt with no default text; Cancel gives empty text.
   virtual QString inputBox(const QString& prompt, const QString& title) = 0;
+  // The same prompt for a password. Forms that can hide what is typed do so;
+  // the others show their plain input box.
+  virtual QString secretInputBox(const QString& prompt, const QString& title) { return inputBox(prompt, title); }
   // Ends the program at once with the given exit status. The caller returns
   // straight after: nothing more of its step may run.
   virtual void endProgram(int status = 0) = 0;
@@ -38,9 +41,11 @@ class QtDialogs : public Dialogs {
   explicit QtDialogs(QString programTitle);
   int messageBox(const QString& text, int style, const QString& title = {}) override;
   QString inputBox(const QString& prompt, const QString& title) override;
+  QString secretInputBox(const QString& prompt, const QString& title) override;
   void endProgram(int status = 0) override;
 
  private:
+  QString askText(const QString& prompt, const QString& title, bool secret);
   QString programTitle_;
 };
 

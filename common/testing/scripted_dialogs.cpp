@@ -23,7 +23,15 @@ int ScriptedDialogs::messageBox(const QString& text, int style, const QString& t
 }
 
 QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title) {
-  shown_.push_back({ShownBox::Input, prompt, 0, title});
+  return answerInput(prompt, title, false);
+}
+
+QString ScriptedDialogs::secretInputBox(const QString& prompt, const QString& title) {
+  return answerInput(prompt, title, true);
+}
+
+QString ScriptedDialogs::answerInput(const QString& prompt, const QString& title, bool secret) {
+  shown_.push_back({ShownBox::Input, prompt, 0, title, secret});
   if (hook_) hook_(shown_.back());
   if (inputs_.empty()) {
     ++unanswered_;

@@ -15,6 +15,7 @@ struct ShownBox {
   QString text;   // message text or prompt
   int style = 0;  // message boxes only
   QString title;  // as passed; an empty title shows the program's title
+  bool secret = false;  // an input box that hides what is typed
 };
 
 class ScriptedDialogs : public Dialogs {
@@ -31,6 +32,7 @@ class ScriptedDialogs : public Dialogs {
 
   int messageBox(const QString& text, int style, const QString& title = {}) override;
   QString inputBox(const QString& prompt, const QString& title) override;
+  QString secretInputBox(const QString& prompt, const QString& title) override;
   void endProgram(int status = 0) override;
 
   const std::vector<ShownBox>& shown() const { return shown_; }
@@ -46,6 +48,7 @@ class ScriptedDialogs : public Dialogs {
   const QString& programTitle() const { return programTitle_; }
 
  private:
+  QString answerInput(const QString& prompt, const QString& title, bool secret);
   QString programTitle_;
   std::deque<int> answers_;
   std::deque<QString> inputs_;

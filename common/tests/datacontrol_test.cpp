@@ -12,6 +12,7 @@
 
 #include "datacontrol.h"
 #include "temp_database.h"
+#include "temp_odbc.h"
 
 using namespace deskset;
 using deskset::testing::TempDatabase;
@@ -271,18 +272,8 @@ TEST_F(DataControlTest, WriterWaitsForAnotherProgramsLock) {
 
 TEST(DataControl, ReadsAnOdbcDataSource) {
   TempDatabase db("loan.sql", "loan.mdb");
-  QTemporaryDir ini;
-  QFile inst(ini.path() + "/odbcinst.ini");
-  ASSERT_TRUE(inst.open(QIODevice::WriteOnly));
-  inst.write("[SQLite3]\nDriver=libsqlite3odbc.so\n");
-  inst.close();
-  QFile dsn(ini.path() + "/odbc.ini");
-  ASSERT_TRUE(dsn.open(QIODevice::WriteOnly));
-  dsn.write(QString("[loantest]\nDriver=SQLite3\nDatabase=%1\n").arg(db.path()).toUtf8());
-  dsn.close();
-  qputenv("ODBCSYSINI", ini.path().toUtf8());
   DataControl data;
-  data.setDatabase(DatabaseLocation::odbc("loantest"));
+  data.setDatabase(DatabaseLocation::odbc(deskset::testing::pointTestOdbcSource(db.path())));
   data.setRecordSource("loan");
   data.refresh();
   RecordSet& rs = data.recordset();
@@ -293,5 +284,4 @@ TEST(DataControl, ReadsAnOdbcDataSource) {
   missing.setDatabase(DatabaseLocation::odbc("nosuchsource"));
   missing.setRecordSource("loan");
   EXPECT_THROW(missing.refresh(), DataError);
-  qunsetenv("ODBCSYSINI");
 }

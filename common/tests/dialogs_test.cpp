@@ -87,6 +87,22 @@ TEST(QtDialogs, InputBoxGivesTheTypedTextOrEmptyOnCancel) {
   EXPECT_EQ(dialogs.inputBox("Enter your name", "Name"), "");
 }
 
+TEST(QtDialogs, SecretInputBoxHidesWhatIsTyped) {
+  QtDialogs dialogs("Program");
+  QLineEdit::EchoMode echo = QLineEdit::Normal;
+  whenBoxShows([&](QWidget* w) {
+    auto* box = qobject_cast<QInputDialog*>(w);
+    echo = box->textEchoMode();
+    box->setTextValue("Open Sesame");
+    box->accept();
+  });
+  EXPECT_EQ(dialogs.secretInputBox("Please enter the password", "Password"), "Open Sesame");
+  EXPECT_EQ(echo, QLineEdit::Password);
+  whenBoxShows([&](QWidget* w) { echo = qobject_cast<QInputDialog*>(w)->textEchoMode(); qobject_cast<QInputDialog*>(w)->reject(); });
+  dialogs.inputBox("Enter your name", "Name");
+  EXPECT_EQ(echo, QLineEdit::Normal);
+}
+
 TEST(ScriptedDialogs, RecordsBoxesAndReturnsQueuedAnswers) {
   ScriptedDialogs d;
   EXPECT_EQ(d.messageBox("a", 64, "T"), AnswerOk);  // OK-only boxes answer by themselves
