@@ -11,6 +11,13 @@
   url.protocol = 'ws:';
   url.port = body.dataset.socketPort;
   const ws = new WebSocket(url.href);
+  let ended = false;  // the program ended the page on purpose
+
+  const freeze = () => {
+    for (const b of document.querySelectorAll('.ds-overlay')) b.remove();
+    for (const el of document.querySelectorAll('input, button')) el.disabled = true;
+    page.inert = true;
+  };
 
   const values = () => {
     const v = {};
@@ -126,11 +133,23 @@
     } else if (msg.type === 'dialog') {
       dialog(msg);
     } else if (msg.type === 'end') {
+      ended = true;
       ws.close();
-      page.inert = true;
+      freeze();
     }
   });
-  ws.addEventListener('close', () => { body.dataset.closed = '1'; });
+  // With its socket gone the page can do nothing more: nothing may look live,
+  // and unless the program ended it, the page says why and what to do.
+  ws.addEventListener('close', () => {
+    body.dataset.closed = '1';
+    freeze();
+    if (ended) return;
+    const note = document.createElement('div');
+    note.className = 'ds-lost';
+    note.setAttribute('role', 'alert');
+    note.textContent = 'This page has lost its connection to the program. Reload the page to go on.';
+    body.prepend(note);
+  });
 
   page.addEventListener('click', (e) => {
     const button = e.target.closest('button');

@@ -1,36 +1,17 @@
 #include "pageserver.h"
 
-#include <QAbstractHttpServer>
 #include <QDir>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QPluginLoader>
 #include <QTcpServer>
 #include <QWebSocket>
 #include <QWebSocketCorsAuthenticator>
 #include <QWebSocketServer>
 
+#include "httpserver.h"
 #include "pagesession.h"
 #include "pagescript.h"
 
 namespace deskset::pages {
-
-class HttpFrontEnd : public QAbstractHttpServer {
- public:
-  explicit HttpFrontEnd(PageServer* server) : server_(server) {}
-
- protected:
-  bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
-    return server_->serve(request, socket);
-  }
-  void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override {
-    makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
-  }
-
- private:
-  friend class PageServer;
-  PageServer* server_;
-};
 
 namespace {
 
@@ -57,8 +38,15 @@ QByteArray pageHtml(const Document& page) {
 
 PageServer::PageServer(QObject* parent)
     : QObject(parent),
-      http_(std::make_unique<HttpFrontEnd>(this)),
+      http_(std::make_unique<HttpServer>([this](const HttpRequest& r) { return serve(r); },
+                                         [this] { return securityHeaders(); })),
+      socketListener_(std::make_unique<QTcpServer>()),
       sockets_(std::make_unique<QWebSocketServer>(QStringLiteral("deskset pages"), QWebSocketServer::NonSecureMode)) {
+  // Our own listener, for its longer queue; the socket server only shakes hands.
+  socketListener_->setListenBacklogSize(kListenBacklog);
+  connect(socketListener_.get(), &QTcpServer::newConnection, this, [this] {
+    while (QTcpSocket* s = socketListener_->nextPendingConnection()) sockets_->handleConnection(s);
+  });
   served_.insert(QStringLiteral("/pages.js"), {pageScript(), "text/javascript; charset=utf-8"});
   served_.insert(QStringLiteral("/pages.css"), {pageStyle(), "text/css; charset=utf-8"});
   connect(sockets_.get(), &QWebSocketServer::newConnection, this, &PageServer::acceptSocket);
@@ -95,17 +83,18 @@ QStringList PageServer::loadLibraries(const QString& folder) {
 }
 
 QByteArray PageServer::withSocketPort(QByteArray html) const {
-  return html.replace("@SOCKET_PORT@", QByteArray::number(sockets_->serverPort()));
+  return html.replace("@SOCKET_PORT@", QByteArray::number(socketPort()));
 }
 
 quint16 PageServer::listen(quint16 port) {
-  if (!sockets_->isListening() && !sockets_->listen(QHostAddress::LocalHost, 0)) return 0;
-  port_ = http_->listen(QHostAddress::LocalHost, port);
+  if (!socketListener_->isListening() && !socketListener_->listen(QHostAddress::LocalHost, 0)) return 0;
+  if (!http_->listen(QHostAddress::LocalHost, port)) return 0;
+  port_ = http_->serverPort();
   for (auto it = pages_.cbegin(); it != pages_.cend(); ++it) served_[it.key()].body = withSocketPort(it.value());
   return port_;
 }
 
-quint16 PageServer::socketPort() const { return sockets_->serverPort(); }
+quint16 PageServer::socketPort() const { return socketListener_->serverPort(); }
 
 QUrl PageServer::url(const QString& file) const {
   return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(port_).arg(file));
@@ -116,30 +105,25 @@ bool PageServer::originAllowed(const QString& origin) const {
          origin == QStringLiteral("http://localhost:%1").arg(port_);
 }
 
-bool PageServer::serve(const QHttpServerRequest& request, QTcpSocket* socket) {
-  QHttpServerResponder responder = HttpFrontEnd::makeResponder(request, socket);
-  const auto method = request.method();
-  if (method != QHttpServerRequest::Method::Get && method != QHttpServerRequest::Method::Head) {
-    responder.write(QHttpServerResponder::StatusCode::MethodNotAllowed);
-    return true;
-  }
+QList<QPair<QByteArray, QByteArray>> PageServer::securityHeaders() const {
+  // No other site may frame a page (a framed page is fully live), and a page
+  // reaches nothing but its own files and its own socket.
+  const QByteArray ws = QByteArray::number(socketPort());
+  return {{"Content-Security-Policy",
+           "default-src 'self'; connect-src ws://127.0.0.1:" + ws + " ws://localhost:" + ws +
+               "; style-src 'self'; style-src-attr 'unsafe-inline'; frame-ancestors 'none'"},
+          {"X-Frame-Options", "DENY"},
+          {"X-Content-Type-Options", "nosniff"},
+          {"Referrer-Policy", "no-referrer"},
+          {"Cache-Control", "no-store"}};
+}
+
+HttpAnswer PageServer::serve(const HttpRequest& request) const {
   // The path only picks one of the files we hold; nothing is read from disk.
-  const QString path = request.url().path();
-  if (path == QStringLiteral("/") && !start_.isEmpty()) {
-    responder.write({{"Location", start_.toUtf8()}}, QHttpServerResponder::StatusCode::Found);
-    return true;
-  }
-  const auto it = served_.constFind(path);
-  if (it == served_.constEnd()) {
-    responder.write(QByteArray("Not found\n"), QByteArray("text/plain"),
-                    QHttpServerResponder::StatusCode::NotFound);
-    return true;
-  }
-  responder.write(method == QHttpServerRequest::Method::Head ? QByteArray() : it->body,
-                  {{"Content-Type", it->type},
-                   {"Cache-Control", "no-store"},
-                   {"X-Content-Type-Options", "nosniff"}});
-  return true;
+  if (request.path == QStringLiteral("/") && !start_.isEmpty()) return {302, {{"Location", start_.toUtf8()}}, {}};
+  const auto it = served_.constFind(request.path);
+  if (it == served_.constEnd()) return {404, {{"Content-Type", "text/plain"}}, "Not found\n"};
+  return {200, {{"Content-Type", it->type}}, it->body};
 }
 
 void PageServer::acceptSocket() {

@@ -14,8 +14,7 @@
 
 #include "document.h"
 
-class QHttpServerRequest;
-class QTcpSocket;
+class QTcpServer;
 class QWebSocketServer;
 
 namespace deskset::pages {
@@ -35,13 +34,18 @@ class PageLibrary {
 };
 
 class PageSession;
-class HttpFrontEnd;
+class HttpServer;
+struct HttpRequest;
+struct HttpAnswer;
 
 class PageServer : public QObject {
   Q_OBJECT
  public:
   // Messages larger than this close their socket.
   static constexpr qint64 kMaxMessage = 64 * 1024;
+  // Events a page may send ahead while one of its handlers runs (it may be
+  // waiting on a box); one more closes that page's socket.
+  static constexpr int kMaxHeldEvents = 64;
 
   explicit PageServer(QObject* parent = nullptr);
   ~PageServer() override;
@@ -68,19 +72,20 @@ class PageServer : public QObject {
   void pageClosed();
 
  private:
-  friend class HttpFrontEnd;
   struct Served {
     QByteArray body;
     QByteArray type;
   };
-  bool serve(const QHttpServerRequest& request, QTcpSocket* socket);
+  HttpAnswer serve(const HttpRequest& request) const;
+  QList<QPair<QByteArray, QByteArray>> securityHeaders() const;
   void acceptSocket();
   bool originAllowed(const QString& origin) const;
   void sessionFinished(PageSession* session);
 
   QByteArray withSocketPort(QByteArray html) const;
 
-  std::unique_ptr<HttpFrontEnd> http_;
+  std::unique_ptr<HttpServer> http_;
+  std::unique_ptr<QTcpServer> socketListener_;
   std::unique_ptr<QWebSocketServer> sockets_;
   QHash<QString, QByteArray> pages_;  // page markup before the socket port is known
   quint16 port_ = 0;

@@ -154,6 +154,10 @@ void PageWorker::open() {
 }
 
 void PageWorker::handle(const QJsonObject& message) {
+  struct Finished {
+    PageWorker* w;
+    ~Finished() { emit w->handled(); }
+  } finished{this};
   if (!page_ || dialogs_.ended()) return;
   const QJsonValue values = message.value(QStringLiteral("values"));
   if ((!values.isUndefined() && !values.isObject()) || !page_->takeValues(values.toObject()) ||
@@ -183,6 +187,7 @@ PageSession::PageSession(std::unique_ptr<QWebSocket> socket, const PageClass& cl
   socket_->setMaxAllowedIncomingFrameSize(PageServer::kMaxMessage);
   worker_->moveToThread(&thread_);
   connect(worker_, &PageWorker::send, this, &PageSession::sendToPage);
+  connect(worker_, &PageWorker::handled, this, [this] { --unhandled_; });
   connect(worker_, &PageWorker::protocolError, this,
           [this] { fail(QWebSocketProtocol::CloseCodeProtocolError); });
   connect(worker_, &PageWorker::ended, this, [this] { fail(QWebSocketProtocol::CloseCodeNormal); });
@@ -216,6 +221,7 @@ void PageSession::onMessage(const QString& text) {
   const QJsonObject message = doc.object();
   const QString type = message.value(QStringLiteral("type")).toString();
   if (type == QStringLiteral("event")) {
+    if (++unhandled_ > PageServer::kMaxHeldEvents + 1) return fail(QWebSocketProtocol::CloseCodePolicyViolated);
     QMetaObject::invokeMethod(worker_, [w = worker_, message] { w->handle(message); }, Qt::QueuedConnection);
   } else if (type == QStringLiteral("answer")) {
     if (!worker_->dialogs().answer(message)) fail(QWebSocketProtocol::CloseCodeProtocolError);

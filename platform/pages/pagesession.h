@@ -58,6 +58,7 @@ class PageWorker : public QObject {
 
  signals:
   void send(const QByteArray& message);
+  void handled();
   void protocolError();
   void ended();
 
@@ -93,6 +94,7 @@ class PageSession : public QObject {
   QThread thread_;
   PageWorker* worker_;
   bool closing_ = false;
+  int unhandled_ = 0;  // events sent to the page's thread and not yet finished
 };
 
 }  // namespace deskset::pages

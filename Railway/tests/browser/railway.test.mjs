@@ -3,13 +3,14 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { createServer } from 'node:http';
 import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import {
-  answerBox, answerInput, box, click, idle, launchBrowser, program, startServer, stopServers,
+  answerBox, answerInput, box, click, idle, launchBrowser, program, startServer, stopServer, servers, stopServers,
 } from '../../../platform/pages/tests/browser/helpers.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
@@ -178,5 +179,49 @@ test('a box gives the keyboard focus back to the button that showed it', async (
   await page.keyboard.press('Enter');
   await idle(page);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'Command1');
+  await page.close();
+});
+
+test('a foreign site cannot frame a page, and the page itself runs under its policy', async () => {
+  const foreign = createServer((req, res) => {
+    res.writeHead(200, { 'Content-Type': 'text/html' });
+    res.end(`<!DOCTYPE html><title>foreign</title><iframe src="${updateUrl}" width="600" height="500"></iframe>`);
+  });
+  await new Promise((ok) => foreign.listen(0, '127.0.0.1', ok));
+  const page = await context.newPage();
+  const refused = [];
+  page.on('console', (m) => { if (/Content Security Policy|frame-ancestors|X-Frame-Options/.test(m.text())) refused.push(m.text()); });
+  await page.goto(`http://127.0.0.1:${foreign.address().port}/`);
+  await page.waitForLoadState('load');
+  const frame = page.frames().find((f) => f !== page.mainFrame());
+  assert.ok(frame);
+  assert.equal(await frame.$('#Text1').catch(() => null), null);
+  assert.ok(refused.length > 0, 'the browser reports the refused frame');
+  foreign.close();
+
+  // Opened directly, the page loads and nothing of it is refused.
+  refused.length = 0;
+  await page.goto(updateUrl);
+  await idle(page);
+  assert.equal(await boxes(page), '4521876|Ramesh Kumar|Confirmed');
+  assert.deepEqual(refused, []);
+  assert.equal(await page.getAttribute('#Command1', 'style') !== null, true);
+  assert.notEqual(await page.evaluate(() => getComputedStyle(document.querySelector('#Command1')).position), 'static');
+  await page.close();
+});
+
+test('a page whose program stops says so and leaves no control live', async () => {
+  const url = await start('status', 'Status.vbd');
+  const child = servers().at(-1);
+  const page = await context.newPage();
+  await page.goto(url);
+  await idle(page);
+  assert.equal(await page.isVisible('.ds-lost'), false);
+  await stopServer(child);
+  await page.waitForSelector('.ds-lost');
+  assert.equal(await page.textContent('.ds-lost'),
+    'This page has lost its connection to the program. Reload the page to go on.');
+  for (const id of ['Text1', 'Text2', 'Text3', 'Command1', 'Command2'])
+    assert.equal(await page.isEnabled(`#${id}`), false, id);
   await page.close();
 });

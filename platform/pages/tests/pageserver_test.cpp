@@ -1,8 +1,14 @@
 // The page server against real sockets: what it serves, who may open a page,
 // and how pages, their threads and their dialogs behave.
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpSocket>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QTest>
 #include <QThread>
 #include <QWebSocket>
@@ -10,6 +16,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 
+#include "httpserver.h"
 #include "pageserver.h"
 
 using namespace deskset::pages;
@@ -105,8 +112,8 @@ class PageServerTest : public ::testing::Test {
     EXPECT_EQ(text1(c->done()), QStringLiteral("loaded"));
     return c;
   }
-  // The status line of a raw request, so that no client tidies the path first.
-  QByteArray rawStatus(const QByteArray& requestLine) {
+  // The head of the answer to a raw request, so that no client tidies the path first.
+  QByteArray answerHead(const QByteArray& requestLine) {
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, server.port());
     if (!s.waitForConnected(3000)) return {};
@@ -116,13 +123,161 @@ class PageServerTest : public ::testing::Test {
       reply += s.readAll();
       return reply.contains("\r\n\r\n") || s.state() == QAbstractSocket::UnconnectedState;
     }, 3000));
-    return reply.left(reply.indexOf("\r\n"));
+    return reply.left(reply.indexOf("\r\n\r\n"));
   }
-
+  QByteArray rawStatus(const QByteArray& requestLine) {
+    const QByteArray head = answerHead(requestLine);
+    return head.left(head.indexOf("\r\n"));
+  }
+  // Sends head and then part of a body, and returns the answer's head as soon
+  // as it comes, with whether the server then closed the connection.
+  struct Refusal {
+    QByteArray head;
+    bool closed = false;
+  };
+  Refusal sendUnfinished(const QByteArray& head, qsizetype bodyBytes) {
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, server.port());
+    if (!s.waitForConnected(3000)) return {};
+    s.write(head);
+    s.write(QByteArray(bodyBytes, 'x'));
+    QByteArray reply;
+    static_cast<void>(QTest::qWaitFor([&] {
+      reply += s.readAll();
+      return reply.contains("\r\n\r\n") || s.state() == QAbstractSocket::UnconnectedState;
+    }, 3000));
+    Refusal r;
+    r.head = reply.left(reply.indexOf("\r\n\r\n"));
+    r.closed = QTest::qWaitFor([&] {
+      s.readAll();
+      return s.state() == QAbstractSocket::UnconnectedState;
+    }, 3000);
+    return r;
+  }
   PageServer server;
 };
 
 }  // namespace
+
+// A web page the user visits can make the browser send any of these; each is
+// answered from its head alone, while its body is still on the way, and closed.
+TEST_F(PageServerTest, RefusesABodyBeforeReadingIt) {
+  constexpr qsizetype kSent = 1024 * 1024;  // of the 4 MB announced
+  const QByteArray fill(HttpServer::kMaxHeader + 100, 'a');
+  const struct {
+    const char* name;
+    QByteArray head;
+    const char* status;
+  } cases[] = {
+      {"POST with a length", "POST /Probe.vbd HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 4194304\r\n\r\n",
+       "HTTP/1.1 405 Method Not Allowed"},
+      {"PUT chunked", "PUT /Probe.vbd HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n",
+       "HTTP/1.1 405 Method Not Allowed"},
+      {"GET with a length", "GET /Probe.vbd HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 4194304\r\n\r\n",
+       "HTTP/1.1 413 Payload Too Large"},
+      {"GET chunked", "GET /Probe.vbd HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n",
+       "HTTP/1.1 413 Payload Too Large"},
+      {"endless header", "GET /Probe.vbd HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Fill: " + fill,
+       "HTTP/1.1 431 Request Header Fields Too Large"},
+  };
+  for (const auto& c : cases) {
+    const Refusal r = sendUnfinished(c.head, kSent);
+    EXPECT_EQ(r.head.left(r.head.indexOf("\r\n")), QByteArray(c.status)) << c.name;
+    EXPECT_TRUE(r.head.contains("\r\nConnection: close")) << c.name;
+    EXPECT_TRUE(r.closed) << c.name;
+  }
+  // The server goes on serving, also a GET that says it has no body.
+  EXPECT_EQ(rawStatus("GET /Probe.vbd HTTP/1.1\r\nContent-Length: 0"), QByteArray("HTTP/1.1 200 OK"));
+}
+
+TEST_F(PageServerTest, KeepsAConnectionForTheNextRequest) {
+  QTcpSocket s;
+  s.connectToHost(QHostAddress::LocalHost, server.port());
+  ASSERT_TRUE(s.waitForConnected(3000));
+  // Two requests in one write, then a third, on one connection.
+  s.write("HEAD /pages.css HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nGET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  QByteArray reply;
+  ASSERT_TRUE(QTest::qWaitFor([&] { reply += s.readAll(); return reply.contains("Not found\n"); }, 3000));
+  EXPECT_TRUE(reply.startsWith("HTTP/1.1 200 OK\r\n"));
+  EXPECT_TRUE(reply.contains("\r\n\r\nHTTP/1.1 404 Not Found\r\n"));  // HEAD sent no body
+  s.write("GET /pages.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  reply.clear();
+  ASSERT_TRUE(QTest::qWaitFor([&] { reply += s.readAll(); return reply.contains("\r\n\r\n"); }, 3000));
+  EXPECT_TRUE(reply.startsWith("HTTP/1.1 200 OK\r\n"));
+  EXPECT_EQ(s.state(), QAbstractSocket::ConnectedState);
+}
+
+// A foreign site must not frame a live page, nor the page reach anything but
+// its own files and socket.
+TEST_F(PageServerTest, EveryAnswerForbidsFramingAndForeignContent) {
+  const QByteArray ws = QByteArray::number(server.socketPort());
+  for (const QByteArray path : {"/Probe.vbd", "/pages.js", "/pages.css", "/missing"}) {
+    const QByteArray head = answerHead("GET " + path + " HTTP/1.1");
+    EXPECT_TRUE(head.contains("\r\nContent-Security-Policy: default-src 'self'; connect-src ws://127.0.0.1:" + ws))
+        << path.constData();
+    EXPECT_TRUE(head.contains("frame-ancestors 'none'")) << path.constData();
+    EXPECT_TRUE(head.contains("\r\nX-Frame-Options: DENY")) << path.constData();
+    EXPECT_TRUE(head.contains("\r\nX-Content-Type-Options: nosniff")) << path.constData();
+    EXPECT_TRUE(head.contains("\r\nReferrer-Policy: no-referrer")) << path.constData();
+  }
+}
+
+// Many pages opened at once wait in the listen queue, not for a retry: with
+// the server not accepting at all, 300 connections still complete.
+TEST_F(PageServerTest, BothListenersQueueManyConnections) {
+  for (const quint16 port : {server.port(), server.socketPort()}) {
+    std::vector<int> fds;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int connected = 0;
+    for (int i = 0; i < 300; ++i) {
+      const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      fds.push_back(fd);
+      static_cast<void>(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to));
+    }
+    // No event loop runs here, so nothing is accepted meanwhile.
+    const QDeadlineTimer deadline(5000);
+    for (const int fd : fds) {
+      pollfd p{fd, POLLOUT, 0};
+      int error = -1;
+      socklen_t len = sizeof error;
+      if (::poll(&p, 1, static_cast<int>(deadline.remainingTime())) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0)
+        ++connected;
+    }
+    for (const int fd : fds) ::close(fd);
+    EXPECT_EQ(connected, 300) << port;
+  }
+  QTest::qWait(100);  // the server drops the ones that closed
+  auto page = openPage();
+  page->click(QStringLiteral("Command1"), QStringLiteral("after"));
+  EXPECT_EQ(text1(page->done()), QStringLiteral("echo after"));
+}
+
+// While a handler waits on its box, the page may queue a few events, not an
+// unbounded heap of them: past kMaxHeldEvents its socket is closed.
+TEST_F(PageServerTest, EventsHeldBehindABoxAreBounded) {
+  auto bystander = openPage();
+  for (const int held : {PageServer::kMaxHeldEvents, PageServer::kMaxHeldEvents + 1}) {
+    auto page = openPage();
+    page->click(QStringLiteral("Command2"));
+    page->next();
+    ASSERT_EQ(page->next().value("type").toString(), QStringLiteral("dialog"));
+    for (int i = 0; i < held; ++i) page->click(QStringLiteral("Command1"), QString::number(i));
+    if (held > PageServer::kMaxHeldEvents) {
+      EXPECT_TRUE(page->closedByServer());
+      continue;
+    }
+    page->send({{"type", "answer"}, {"button", 6}});
+    EXPECT_EQ(text1(page->done()), QStringLiteral("6"));
+    QString last;
+    for (int i = 0; i < held; ++i) last = text1(page->done());
+    EXPECT_EQ(last, QStringLiteral("echo %1").arg(held - 1));
+  }
+  bystander->click(QStringLiteral("Command1"), QStringLiteral("unharmed"));
+  EXPECT_EQ(text1(bystander->done()), QStringLiteral("echo unharmed"));
+}
 
 TEST_F(PageServerTest, ServesOnlyItsOwnFiles) {
   const struct {
