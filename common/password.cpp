@@ -1,6 +1,9 @@
 #include "password.h"
 
+#include <algorithm>
+#include <semaphore>
 #include <sodium.h>
+#include <thread>
 
 #include "settings.h"
 
@@ -14,6 +17,21 @@ bool sodiumReady() {
 }
 
 const QString kHashKey = QStringLiteral("PasswordHash");
+
+// Each hash holds 64 MiB while it runs, so no more run at once than the
+// machine has cores; a burst of callers waits its turn.
+class HashSlot {
+ public:
+  HashSlot() { pool().acquire(); }
+  ~HashSlot() { pool().release(); }
+
+ private:
+  static std::counting_semaphore<1024>& pool() {
+    static std::counting_semaphore<1024> available(
+        std::clamp<std::ptrdiff_t>(std::thread::hardware_concurrency(), 1, 1024));
+    return available;
+  }
+};
 
 }  // namespace
 
@@ -34,6 +52,7 @@ QString hashPassword(const QString& password) {
   if (!sodiumReady()) return {};
   QByteArray bytes = password.toUtf8();
   char hash[crypto_pwhash_STRBYTES];
+  const HashSlot slot;
   const int r = crypto_pwhash_str(hash, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
                                   crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
   wipe(bytes);
@@ -44,6 +63,7 @@ bool passwordMatches(const QString& hash, const QString& typed) {
   if (hash.isEmpty() || !sodiumReady()) return false;
   const QByteArray stored = hash.toLatin1();
   QByteArray bytes = typed.toUtf8();
+  const HashSlot slot;
   const bool match = crypto_pwhash_str_verify(stored.constData(), bytes.constData(),
                                               static_cast<unsigned long long>(bytes.size())) == 0;
   wipe(bytes);

@@ -4,8 +4,9 @@
 
 namespace deskset {
 
-// The stored form of a password (libsodium's Argon2id string), or empty when
-// hashing failed (out of memory).
+// The stored form of a password (libsodium's Argon2id string, with a fresh
+// salt each time), or empty when hashing failed (out of memory). No more
+// hashes run at once than the machine has cores; further callers wait.
 QString hashPassword(const QString& password);
 // Whether a typed text is the password a hash was made from. An empty hash
 // matches nothing.

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 #include "password.h"
 
@@ -26,4 +28,15 @@ TEST(Password, StoredAsASettingOfTheProgram) {
   setPasswordHash("password_test", hashPassword("x"));
   EXPECT_TRUE(passwordMatches(passwordHash("password_test"), "x"));
   EXPECT_TRUE(passwordHash("another_program").isEmpty());
+}
+
+TEST(Password, MoreHashesAtOnceThanCoresAllFinish) {
+  // The callers beyond the number of cores wait for a slot.
+  const int n = static_cast<int>(std::thread::hardware_concurrency()) + 2;
+  std::vector<QString> hashes(n);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < n; ++i) threads.emplace_back([&, i] { hashes[i] = hashPassword(QString::number(i)); });
+  for (auto& t : threads) t.join();
+  for (int i = 0; i < n; ++i) EXPECT_TRUE(passwordMatches(hashes[i], QString::number(i))) << i;
+  EXPECT_TRUE(passwordMatches(hashPassword(QString::fromUtf8("p\u00e4ss \u20ac")), QString::fromUtf8("p\u00e4ss \u20ac")));
 }

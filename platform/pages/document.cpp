@@ -3,7 +3,9 @@
 #include "design.h"
 
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <QUrl>
+#include <stdexcept>
 
 #include "datacontrol.h"
 
@@ -31,6 +33,39 @@ QString colours(const std::optional<quint32>& back, const std::optional<quint32>
   return s;
 }
 
+// Enough of HTML's character references for the texts of our own markup.
+QString unescaped(QString text) {
+  text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+  text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+  text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+  text.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
+  text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+  text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+  return text;
+}
+
+// A caption's "&" marks its access key, drawn underlined; "&&" is a plain "&".
+struct Caption {
+  QString html;
+  QChar key;
+};
+
+Caption caption(const QString& text) {
+  Caption c;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) {
+      ++i;
+      if (text[i] != u'&' && c.key.isNull()) {
+        c.key = text[i].toLower();
+        c.html += QStringLiteral("<u>") + QString(text[i]).toHtmlEscaped() + QStringLiteral("</u>");
+        continue;
+      }
+    }
+    c.html += QString(text[i]).toHtmlEscaped();
+  }
+  return c;
+}
+
 }  // namespace
 
 QString cssColour(quint32 colour) { return colorFromCode(colour).name(); }
@@ -52,7 +87,8 @@ Element::Element(Document* page, Kind kind, const QString& name) : QObject(page)
 void Element::setText(const QString& text) {
   if (text == text_) return;
   text_ = text;
-  page_->noteChange(this, kind_ == Kind::TextBox ? QStringLiteral("value") : QStringLiteral("text"), text);
+  const bool isValue = kind_ == Kind::TextBox || kind_ == Kind::ComboBox;
+  page_->noteChange(this, isValue ? QStringLiteral("value") : QStringLiteral("text"), text);
 }
 
 void Element::setEnabled(bool enabled) {
@@ -101,11 +137,31 @@ QString Element::markup() const {
           .arg(id, box(twips_), look, centred_ ? QStringLiteral("text-align:center;") : QString(),
                text_.toHtmlEscaped());
     case Kind::TextBox:
-      return QStringLiteral("<input id=\"%1\" class=\"ds-text\" type=\"text\" autocomplete=\"off\"%2%3 style=\"%4%5\" value=\"%6\">\n")
-          .arg(id, tab, disabled, box(twips_), look, text_.toHtmlEscaped());
-    case Kind::Button:
-      return QStringLiteral("<button id=\"%1\" class=\"ds-button\" type=\"button\"%2%3 style=\"%4%5\">%6</button>\n")
-          .arg(id, tab, disabled, box(twips_), look, text_.toHtmlEscaped());
+      return QStringLiteral("<input id=\"%1\" class=\"ds-text\" type=\"%2\" autocomplete=\"%3\"%4%5 style=\"%6%7\" value=\"%8\">\n")
+          .arg(id, isPassword() ? QStringLiteral("password") : QStringLiteral("text"),
+               isPassword() ? QStringLiteral("new-password") : QStringLiteral("off"), tab, disabled, box(twips_),
+               look, text_.toHtmlEscaped());
+    case Kind::ComboBox: {
+      QString options;
+      for (const QString& item : items_)
+        options += QStringLiteral("<li role=\"option\">%1</li>").arg(item.toHtmlEscaped());
+      return QStringLiteral(
+                 "<div class=\"ds-combo\" style=\"%1%5\">"
+                 "<input id=\"%2\" class=\"ds-text\" type=\"text\" autocomplete=\"off\" role=\"combobox\" "
+                 "aria-expanded=\"false\" aria-controls=\"%2-list\"%3%4 value=\"%6\">"
+                 "<button type=\"button\" class=\"ds-combo-open\" tabindex=\"-1\" aria-label=\"Open the list\"%4>"
+                 "&#x25BC;</button>"
+                 "<ul id=\"%2-list\" class=\"ds-combo-list\" role=\"listbox\" hidden>%7</ul></div>\n")
+          .arg(box(twips_), id, tab, disabled, look, text_.toHtmlEscaped(), options);
+    }
+    case Kind::Table:
+      return {};  // only in an HTML page's own markup
+    case Kind::Button: {
+      const Caption c = caption(text_);
+      const QString key = c.key.isNull() ? QString() : QStringLiteral(" accesskey=\"%1\"").arg(QString(c.key).toHtmlEscaped());
+      return QStringLiteral("<button id=\"%1\" class=\"ds-button\" type=\"button\"%2%3%4 style=\"%5%6\">%7</button>\n")
+          .arg(id, tab, key, disabled, box(twips_), look, c.html);
+    }
     case Kind::DataControl:
       return QStringLiteral(
                  "<div id=\"%1\" class=\"ds-data\" style=\"%2%3\">"
@@ -132,10 +188,19 @@ QString Element::markup() const {
   return {};
 }
 
+// ---- Window ----
+
+void Window::navigate(const QString& relativeUrl) { page_->navigate(relativeUrl); }
+
 // ---- Document ----
 
 Document::Document(Dialogs& dialogs, const QString& name, int width, int height)
     : dialogs_(dialogs), width_(width), height_(height) {
+  setObjectName(name);
+}
+
+Document::Document(Dialogs& dialogs, const QString& name, const QString& markup)
+    : dialogs_(dialogs), ownMarkup_(markup), hasOwnMarkup_(true) {
   setObjectName(name);
 }
 
@@ -189,6 +254,54 @@ Element* Document::addLine(const QString& name, QLine twips, int width) {
   return e;
 }
 
+Element* Document::addComboBox(const QString& name, const QStringList& items, const QString& text, QRect twips,
+                               int tabIndex, const Font& font) {
+  Element* e = add(Element::Kind::ComboBox, name);
+  e->items_ = items;
+  e->text_ = text;
+  e->twips_ = twips;
+  e->tabIndex_ = tabIndex;
+  e->font_ = font;
+  return e;
+}
+
+Element* Document::addElement(const QString& name, Element::Kind kind) {
+  const auto fault = [&](const char* why) {
+    return std::logic_error(QStringLiteral("%1: element %2 %3").arg(objectName(), name, QLatin1String(why)).toStdString());
+  };
+  const QRegularExpression tag(QStringLiteral(R"re(<(\w+)([^>]*\sid="%1"[^>]*)>)re")
+                                   .arg(QRegularExpression::escape(name)));
+  const QRegularExpressionMatch m = tag.match(ownMarkup_);
+  if (!hasOwnMarkup_ || !m.hasMatch()) throw fault("is not in the page's markup");
+  const QString tagName = m.captured(1).toLower();
+  const QString attributes = m.captured(2);
+  const auto attribute = [&](const QString& a) {
+    const QRegularExpression re(QStringLiteral(R"re(\s%1="([^"]*)")re").arg(a));
+    const auto am = re.match(attributes);
+    return am.hasMatch() ? std::optional<QString>(unescaped(am.captured(1))) : std::nullopt;
+  };
+  const QString type = attribute(QStringLiteral("type")).value_or(QStringLiteral("text"));
+  const bool fits = kind == Element::Kind::TextBox
+                        ? tagName == QStringLiteral("input") && (type == QStringLiteral("text") || type == QStringLiteral("password"))
+                    : kind == Element::Kind::Button ? tagName == QStringLiteral("button")
+                    : kind == Element::Kind::Table  ? tagName == QStringLiteral("table")
+                    : kind == Element::Kind::Label  ? tagName != QStringLiteral("input") && tagName != QStringLiteral("button")
+                                                    : false;
+  if (!fits) throw fault("is not of that kind in the page's markup");
+  Element* e = add(kind, name);
+  if (kind == Element::Kind::TextBox) {
+    e->text_ = attribute(QStringLiteral("value")).value_or(QString());
+    if (type == QStringLiteral("password")) e->passwordChar_ = u'*';
+  } else if (kind != Element::Kind::Table) {
+    const qsizetype start = m.capturedEnd(0);
+    const qsizetype end = ownMarkup_.indexOf(u'<', start);
+    e->text_ = unescaped(ownMarkup_.mid(start, end < 0 ? -1 : end - start).trimmed());
+  }
+  static const QRegularExpression disabled(QStringLiteral(R"(\sdisabled(\s|=|/|$))"));
+  e->enabled_ = !disabled.match(attributes).hasMatch();
+  return e;
+}
+
 Element* Document::element(const QString& name) const {
   for (Element* e : elements_)
     if (e->objectName() == name) return e;
@@ -203,6 +316,9 @@ void Document::navigate(const QString& relativeUrl) {
 }
 
 QString Document::markup() const {
+  if (hasOwnMarkup_)
+    return QStringLiteral("<div id=\"%1\" class=\"ds-page ds-html\" style=\"%2\">\n%3</div>\n")
+        .arg(name().toHtmlEscaped(), colours(backColor_, foreColor_), ownMarkup_);
   QString html = QStringLiteral("<div id=\"%1\" class=\"ds-page\" style=\"width:%2;height:%3;%4\">\n")
                      .arg(name().toHtmlEscaped(), px(width_), px(height_), colours(backColor_, foreColor_));
   for (const Element* e : elements_) html += e->markup();
@@ -215,7 +331,8 @@ QString Document::backgroundCss() const { return backColor_ ? cssColour(*backCol
 bool Document::takeValues(const QJsonObject& values) {
   for (auto it = values.begin(); it != values.end(); ++it) {
     Element* e = element(it.key());
-    if (!e || e->kind_ != Element::Kind::TextBox || !it.value().isString()) return false;
+    if (!e || (e->kind_ != Element::Kind::TextBox && e->kind_ != Element::Kind::ComboBox) || !it.value().isString())
+      return false;
     e->text_ = it.value().toString();
   }
   return true;
@@ -224,11 +341,11 @@ bool Document::takeValues(const QJsonObject& values) {
 bool Document::dispatch(const QString& name, const QString& event, const QString& argument) {
   Element* e = element(name);
   if (!e) return false;
-  if (event == QStringLiteral("click") && e->kind_ != Element::Kind::Line) {
+  if (event == QStringLiteral("click") && e->kind_ != Element::Kind::Line && e->kind_ != Element::Kind::Table) {
     e->click();
     return true;
   }
-  if (event == QStringLiteral("change") && e->kind_ == Element::Kind::TextBox) {
+  if (event == QStringLiteral("change") && (e->kind_ == Element::Kind::TextBox || e->kind_ == Element::Kind::ComboBox)) {
     emit e->changed();
     return true;
   }

@@ -1,14 +1,16 @@
 #pragma once
-// A browser-hosted page: its elements (one per control, laid out in twips),
-// what its handlers changed since the last look, and the dialogs it shows.
-// A page class derives from Document, adds its elements in its constructor and
-// connects their signals to its handlers, like a widget form.
+// A browser-hosted page: its elements, what its handlers changed since the
+// last look, and the dialogs it shows. A page class derives from Document, adds
+// its elements in its constructor and connects their signals to its handlers,
+// like a widget form. A document (.vbd) has its controls laid out from twips;
+// an HTML page (.htm) brings its own markup and names the elements in it.
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLine>
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <optional>
 
@@ -31,12 +33,13 @@ class Document;
 class Element : public QObject {
   Q_OBJECT
  public:
-  enum class Kind { Label, TextBox, Button, DataControl, Line };
+  enum class Kind { Label, TextBox, Button, DataControl, Line, ComboBox, Table };
 
   Kind kind() const { return kind_; }
   QString name() const { return objectName(); }
 
-  // A text box's value, or the caption of a label, button or data control.
+  // A text box's or combo box's value, or the caption of a label, button or
+  // data control.
   QString text() const { return text_; }
   void setText(const QString& text);
   bool isEnabled() const { return enabled_; }
@@ -53,6 +56,12 @@ class Element : public QObject {
   void setForeColor(quint32 colour) { foreColor_ = colour; }
   void setCentred(bool centred) { centred_ = centred; }
   void setVisible(bool visible) { visible_ = visible; }
+  // A text box that shows this character for each one typed (the browser
+  // masks it with its own).
+  void setPasswordChar(QChar c) { passwordChar_ = c; }
+  bool isPassword() const { return !passwordChar_.isNull(); }
+  // A combo box's list, in the order given.
+  QStringList items() const { return items_; }
 
   QString markup() const;
 
@@ -75,20 +84,44 @@ class Element : public QObject {
   int lineWidth_ = 1;
   int tabIndex_ = -1;
   Font font_;
+  QChar passwordChar_;
+  QStringList items_;
   std::optional<quint32> backColor_, foreColor_;
   deskset::DataControl* data_ = nullptr;
+};
+
+// The page's window: the target of navigation, and what delivers onload and
+// onunload.
+class Window : public QObject {
+  Q_OBJECT
+ public:
+  explicit Window(Document* page) : QObject(), page_(page) {}
+  // Goes to another page by a URL relative to this one.
+  void navigate(const QString& relativeUrl);
+
+ signals:
+  void onload();
+  void onunload();
+
+ private:
+  Document* page_;
 };
 
 class Document : public QObject {
   Q_OBJECT
  public:
-  // Width and height in twips.
+  // A document laid out from twips: width and height in twips.
   Document(Dialogs& dialogs, const QString& name, int width, int height);
+  // An HTML page with its own markup (the body's content). Its elements are
+  // added with addElement, by the ids the markup gives them.
+  Document(Dialogs& dialogs, const QString& name, const QString& markup);
   ~Document() override;
 
-  // Initialize / onload, when the page opens; unload when it closes.
-  virtual void load() {}
-  virtual void unload() {}
+  // Initialize / onload, when the page opens; unload when it closes. By
+  // default they are the window's onload and onunload.
+  virtual void load() { emit window_.onload(); }
+  virtual void unload() { emit window_.onunload(); }
+  Window* baseWindow() { return &window_; }
 
   Dialogs& dialogs() { return dialogs_; }
   QString name() const { return objectName(); }
@@ -102,6 +135,13 @@ class Document : public QObject {
   Element* addDataControl(const QString& name, const QString& caption, QRect twips,
                           deskset::DataControl* data);
   Element* addLine(const QString& name, QLine twips, int width);
+  // A combo box with an edit field: an item can be picked or any text typed.
+  Element* addComboBox(const QString& name, const QStringList& items, const QString& text, QRect twips,
+                       int tabIndex, const Font& font = {});
+  // An element of an HTML page's own markup, found there by its id; its text
+  // and enabled state start as the markup has them. A kind the markup does
+  // not match, or an id it lacks, is a fault of the page class and throws.
+  Element* addElement(const QString& name, Element::Kind kind);
 
   Element* element(const QString& name) const;
   const QVector<Element*>& elements() const { return elements_; }
@@ -131,7 +171,10 @@ class Document : public QObject {
   void noteChange(Element* e, const QString& key, const QJsonValue& value);
 
   Dialogs& dialogs_;
-  int width_, height_;
+  Window window_{this};
+  int width_ = 0, height_ = 0;
+  QString ownMarkup_;  // an HTML page's; empty for a document laid out from twips
+  bool hasOwnMarkup_ = false;
   std::optional<quint32> backColor_ = 0x8000000Fu, foreColor_;
   QVector<Element*> elements_;
   QVector<QPair<QString, QJsonObject>> changes_;  // per element, in first-change order

@@ -31,6 +31,60 @@
     send({ type: 'event', id, event, arg: arg || '', values: values() });
   };
 
+  // A combo box: its list opens below the edit field; a pick puts the item
+  // in the field, which goes to the page with the next event like any text.
+  const closeList = (combo) => {
+    combo.querySelector('.ds-combo-list').hidden = true;
+    combo.querySelector('input').setAttribute('aria-expanded', 'false');
+  };
+  const openList = (combo) => {
+    const input = combo.querySelector('input');
+    if (input.disabled) return;
+    const list = combo.querySelector('.ds-combo-list');
+    list.hidden = false;
+    input.setAttribute('aria-expanded', 'true');
+    for (const o of list.children) o.setAttribute('aria-selected', String(o.textContent === input.value));
+  };
+  const pick = (combo, option) => {
+    const input = combo.querySelector('input');
+    input.value = option.textContent;
+    closeList(combo);
+    input.focus();
+  };
+  // Up and down step through the items, as in a desktop combo box.
+  const step = (combo, by) => {
+    const input = combo.querySelector('input');
+    const items = [...combo.querySelectorAll('.ds-combo-list li')];
+    if (!items.length) return;
+    const at = items.findIndex((o) => o.textContent === input.value);
+    const next = at < 0 ? (by > 0 ? 0 : items.length - 1) : Math.min(items.length - 1, Math.max(0, at + by));
+    input.value = items[next].textContent;
+    for (const o of items) o.setAttribute('aria-selected', String(o === items[next]));
+  };
+  page.addEventListener('keydown', (e) => {
+    const combo = e.target.closest('.ds-combo');
+    if (!combo || e.target.tagName !== 'INPUT') return;
+    const list = combo.querySelector('.ds-combo-list');
+    if (e.key === 'F4' || (e.altKey && (e.key === 'ArrowDown' || e.key === 'ArrowUp'))) {
+      e.preventDefault();
+      if (list.hidden) openList(combo); else closeList(combo);
+    } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+      e.preventDefault();
+      step(combo, e.key === 'ArrowDown' ? 1 : -1);
+    } else if ((e.key === 'Enter' || e.key === 'Escape') && !list.hidden) {
+      e.preventDefault();
+      closeList(combo);
+    }
+  });
+  page.addEventListener('focusout', (e) => {
+    const combo = e.target.closest('.ds-combo');
+    if (combo && !combo.contains(e.relatedTarget)) closeList(combo);
+  });
+  page.addEventListener('mousedown', (e) => {
+    // Keeps the focus in the edit field while the list is used.
+    if (e.target.closest('.ds-combo-list, .ds-combo-open')) e.preventDefault();
+  });
+
   const apply = (changes) => {
     for (const c of changes) {
       if (c.navigate) { location.href = new URL(c.navigate, location.href).href; continue; }
@@ -44,6 +98,8 @@
       }
       if ('enabled' in c) {
         if (el.matches('input, button')) el.disabled = !c.enabled;
+        const combo = el.closest('.ds-combo');
+        if (combo) { combo.querySelector('.ds-combo-open').disabled = !c.enabled; closeList(combo); }
         for (const b of el.querySelectorAll('button')) b.disabled = !c.enabled;
         el.classList.toggle('ds-disabled', !c.enabled);
       }
@@ -152,6 +208,16 @@
   });
 
   page.addEventListener('click', (e) => {
+    const combo = e.target.closest('.ds-combo');
+    if (combo) {
+      const option = e.target.closest('.ds-combo-list li');
+      if (option) pick(combo, option);
+      else if (e.target.closest('.ds-combo-open')) {
+        if (combo.querySelector('.ds-combo-list').hidden) openList(combo); else closeList(combo);
+        combo.querySelector('input').focus();
+      }
+      return;
+    }
     const button = e.target.closest('button');
     if (!button || button.disabled) return;
     const data = button.closest('.ds-data');

@@ -1,6 +1,8 @@
 #include "pageserver.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QJsonObject>
 #include <QPluginLoader>
 #include <QTcpServer>
 #include <QWebSocket>
@@ -78,6 +80,9 @@ QStringList PageServer::loadLibraries(const QString& folder) {
       continue;
     }
     for (const PageClass& cls : library->pageClasses()) addPageClass(cls);
+    const QString start =
+        loader.metaData().value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("start")).toString();
+    if (!start.isEmpty()) startPages_.insert(QFileInfo(name).completeBaseName(), start);
   }
   return failed;
 }

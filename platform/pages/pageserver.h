@@ -54,6 +54,9 @@ class PageServer : public QObject {
   // Loads every page library in folder; returns the files that failed, with why.
   QStringList loadLibraries(const QString& folder);
   QStringList files() const { return order_; }
+  // The page where a library's users begin (its plugin metadata's "start"),
+  // by the library's file name without ".so"; empty when it names none.
+  QString startPageOf(const QString& library) const { return startPages_.value(library); }
   // "/" redirects here when set.
   void setStartPage(const QString& file) { start_ = file; }
 
@@ -92,6 +95,7 @@ class PageServer : public QObject {
   QString start_;
   QStringList order_;
   QHash<QString, PageClass> classes_;  // by "/" + file
+  QHash<QString, QString> startPages_;  // by library
   QHash<QString, Served> served_;      // by path
   QList<PageSession*> sessions_;
 };

@@ -20,7 +20,11 @@ int main(int argc, char** argv) {
   const QCommandLineOption pluginOption(
       QStringLiteral("plugins"), QStringLiteral("Folder of page libraries."), QStringLiteral("folder"),
       QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../lib/pages")));
+  const QCommandLineOption libraryOption(
+      QStringLiteral("library"), QStringLiteral("The library the user starts: its start page comes first."),
+      QStringLiteral("name"));
   parser.addOption(portOption);
+  parser.addOption(libraryOption);
   parser.addOption(pluginOption);
   parser.process(app);
 
@@ -37,7 +41,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pagehost: cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value(portOption)));
     return 1;
   }
-  for (const QString& file : server.files())
+  QStringList files = server.files();
+  const QString start = server.startPageOf(parser.value(libraryOption));
+  if (files.removeOne(start)) {
+    files.prepend(start);
+    server.setStartPage(start);
+  }
+  for (const QString& file : files)
     std::printf("%s: %s\n", qPrintable(file), qPrintable(server.url(file).toString()));
   std::fflush(stdout);
   return deskset::pages::runUntilSignalled(app, server);

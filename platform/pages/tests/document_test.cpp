@@ -89,3 +89,123 @@ TEST(DocumentNavigation, OnlyRelativeUrls) {
   page.navigate(QStringLiteral("Thanks.vbd"));
   EXPECT_EQ(page.takeChanges()[0].toObject().value("navigate").toString(), QStringLiteral("Thanks.vbd"));
 }
+
+namespace {
+
+class Form : public Document {
+ public:
+  explicit Form(deskset::Dialogs& d) : Document(d, QStringLiteral("Form"), 3000, 3000) {
+    secret = addTextBox(QStringLiteral("Text8"), {0, 0, 1215, 495}, 7);
+    secret->setPasswordChar(u'*');
+    submit = addButton(QStringLiteral("Command1"), QStringLiteral("&Submit && Go"), {0, 0, 1215, 495}, 6);
+    combo = addComboBox(QStringLiteral("Combo1"), {QStringLiteral("HS"), QStringLiteral("B<S>C"), QStringLiteral("MSC")},
+                        QStringLiteral("===="), {1920, 4440, 2415, 315}, 11);
+  }
+  Element *secret, *combo, *submit;
+};
+
+const QString kHtml = QStringLiteral(
+    "<table id=\"Table1\"><tr><td>Welcome</td></tr></table>\n"
+    "<p id=\"Label1\" class=\"x\">Rock &amp; roll</p>\n"
+    "<input id=\"TextField1\" class=\"ds-text\" type=\"text\" value=\"a &quot;b&quot;\">\n"
+    "<input type=\"password\" class=\"ds-text\" id=\"PasswordField1\">\n"
+    "<button id=\"Button1\" type=\"button\" disabled>First</button>\n"
+    "<button id=\"Button2\" type=\"button\">Last</button>\n");
+
+class Html : public Document {
+ public:
+  explicit Html(deskset::Dialogs& d) : Document(d, QStringLiteral("Html"), kHtml) {}
+};
+
+}  // namespace
+
+TEST(DocumentControls, PasswordBoxAndEditableComboBox) {
+  deskset::testing::ScriptedDialogs dialogs;
+  Form page(dialogs);
+  const QString html = page.markup();
+  EXPECT_TRUE(html.contains(QStringLiteral("id=\"Text8\" class=\"ds-text\" type=\"password\" autocomplete=\"new-password\" tabindex=\"8\"")));
+  EXPECT_TRUE(page.secret->isPassword());
+  EXPECT_TRUE(html.contains(QStringLiteral("tabindex=\"7\" accesskey=\"s\"")));
+  EXPECT_TRUE(html.contains(QStringLiteral("><u>S</u>ubmit &amp; Go</button>")));
+  // Items in the order given, escaped; the initial text in the edit field.
+  EXPECT_TRUE(html.contains(QStringLiteral(
+      "<li role=\"option\">HS</li><li role=\"option\">B&lt;S&gt;C</li><li role=\"option\">MSC</li>")));
+  EXPECT_TRUE(html.contains(QStringLiteral("id=\"Combo1\" class=\"ds-text\" type=\"text\"")));
+  EXPECT_TRUE(html.contains(QStringLiteral("tabindex=\"12\" value=\"====\"")));
+  EXPECT_EQ(page.combo->text(), QStringLiteral("===="));
+  EXPECT_EQ(page.combo->items().size(), 3);
+
+  // Any typed text is the combo box's text; a handler's change goes out as its value.
+  EXPECT_TRUE(page.takeValues({{QStringLiteral("Combo1"), QStringLiteral("DIPLOMA")},
+                               {QStringLiteral("Text8"), QStringLiteral("pw")}}));
+  EXPECT_EQ(page.combo->text(), QStringLiteral("DIPLOMA"));
+  EXPECT_EQ(page.secret->text(), QStringLiteral("pw"));
+  EXPECT_TRUE(page.takeChanges().isEmpty());  // what the user typed is not echoed back
+  page.combo->setText(QStringLiteral("HS"));
+  EXPECT_EQ(page.takeChanges()[0].toObject().value("value").toString(), QStringLiteral("HS"));
+  EXPECT_TRUE(page.dispatch(QStringLiteral("Combo1"), QStringLiteral("change"), {}));
+  EXPECT_FALSE(page.dispatch(QStringLiteral("Combo1"), QStringLiteral("move"), QStringLiteral("next")));
+}
+
+TEST(DocumentHtml, ElementsStartAsTheirOwnMarkupHasThem) {
+  deskset::testing::ScriptedDialogs dialogs;
+  Html page(dialogs);
+  Element* table = page.addElement(QStringLiteral("Table1"), Element::Kind::Table);
+  Element* label = page.addElement(QStringLiteral("Label1"), Element::Kind::Label);
+  Element* text = page.addElement(QStringLiteral("TextField1"), Element::Kind::TextBox);
+  Element* password = page.addElement(QStringLiteral("PasswordField1"), Element::Kind::TextBox);
+  Element* first = page.addElement(QStringLiteral("Button1"), Element::Kind::Button);
+  Element* last = page.addElement(QStringLiteral("Button2"), Element::Kind::Button);
+  EXPECT_EQ(label->text(), QStringLiteral("Rock & roll"));
+  EXPECT_EQ(text->text(), QStringLiteral("a \"b\""));
+  EXPECT_FALSE(text->isPassword());
+  EXPECT_TRUE(password->isPassword());
+  EXPECT_EQ(first->text(), QStringLiteral("First"));
+  EXPECT_FALSE(first->isEnabled());
+  EXPECT_TRUE(last->isEnabled());
+  EXPECT_TRUE(page.takeChanges().isEmpty());
+
+  // The markup goes out as it stands, inside the page's own block.
+  EXPECT_TRUE(page.markup().startsWith(QStringLiteral("<div id=\"Html\" class=\"ds-page ds-html\"")));
+  EXPECT_TRUE(page.markup().contains(kHtml));
+  EXPECT_FALSE(page.dispatch(QStringLiteral("Table1"), QStringLiteral("click"), {}));
+  EXPECT_EQ(page.element(QStringLiteral("Table1")), table);
+
+  int clicks = 0;
+  QObject::connect(last, &Element::clicked, [&] { ++clicks; });
+  EXPECT_TRUE(page.dispatch(QStringLiteral("Button2"), QStringLiteral("click"), {}));
+  EXPECT_TRUE(page.dispatch(QStringLiteral("Button1"), QStringLiteral("click"), {}));  // disabled: nothing
+  EXPECT_EQ(clicks, 1);
+  first->setEnabled(true);
+  text->setText(QStringLiteral("shown"));
+  const QJsonArray changes = page.takeChanges();
+  ASSERT_EQ(changes.size(), 2);
+  EXPECT_TRUE(changes[0].toObject().value("enabled").toBool());
+  EXPECT_EQ(changes[1].toObject().value("value").toString(), QStringLiteral("shown"));
+}
+
+TEST(DocumentHtml, AnElementTheMarkupLacksIsAFaultOfThePageClass) {
+  deskset::testing::ScriptedDialogs dialogs;
+  Html page(dialogs);
+  EXPECT_THROW(page.addElement(QStringLiteral("Button9"), Element::Kind::Button), std::logic_error);
+  EXPECT_THROW(page.addElement(QStringLiteral("Button"), Element::Kind::Button), std::logic_error);
+  EXPECT_THROW(page.addElement(QStringLiteral("Button1"), Element::Kind::TextBox), std::logic_error);
+  EXPECT_THROW(page.addElement(QStringLiteral("TextField1"), Element::Kind::Button), std::logic_error);
+  Form twips(dialogs);
+  EXPECT_THROW(twips.addElement(QStringLiteral("Text8"), Element::Kind::TextBox), std::logic_error);
+}
+
+TEST(DocumentWindow, DeliversLoadAndUnloadAndNavigates) {
+  deskset::testing::ScriptedDialogs dialogs;
+  Html page(dialogs);
+  QStringList seen;
+  QObject::connect(page.baseWindow(), &Window::onload, [&] { seen << QStringLiteral("load"); });
+  QObject::connect(page.baseWindow(), &Window::onunload, [&] { seen << QStringLiteral("unload"); });
+  page.load();
+  page.baseWindow()->navigate(QStringLiteral("App_det.htm"));
+  EXPECT_EQ(page.takeChanges()[0].toObject().value("navigate").toString(), QStringLiteral("App_det.htm"));
+  page.baseWindow()->navigate(QStringLiteral("http://example.org/"));
+  EXPECT_TRUE(page.takeChanges().isEmpty());
+  page.unload();
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("load"), QStringLiteral("unload")}));
+}

@@ -1,0 +1,133 @@
+// Connections and static record sets over an ODBC data source.
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "dataenvironment.h"
+#include "temp_odbc.h"
+#include "temp_database.h"
+
+using deskset::DataError;
+using deskset::dataenv::Connection;
+using deskset::dataenv::Recordset;
+using deskset::testing::TempDatabase;
+
+namespace {
+
+// Points the test data source at a file; gives the connection string that names it.
+QString connectionTo(const QString& file) {
+  return QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;Data Source=%1;")
+      .arg(deskset::testing::pointTestOdbcSource(file));
+}
+
+void addRow(const TempDatabase& db, const QString& first, const QVariant& email = QStringLiteral("a@b.c")) {
+  db.exec(QStringLiteral("insert into course values (?, 'L', 25, 'Addr', '1', 'BSC', 'none', 'p', 'q', ?)"),
+          {first, email});
+}
+
+QString first(Recordset& rs) { return rs.field(0).toString(); }
+
+}  // namespace
+
+TEST(DataEnvironmentConnection, DataSourceComesFromTheString) {
+  const struct {
+    const char* text;
+    const char* source;  // nullptr: an error
+  } cases[] = {
+      {"Provider=MSDASQL.1;Persist Security Info=False;Data Source=Course;", "Course"},
+      {"data source = My Courses ;Provider=MSDASQL.1", "My Courses"},
+      {"Provider=MSDASQL.1;Persist Security Info=False;", nullptr},
+      {"", nullptr},
+      {"Data Source=;", nullptr},
+      {"Data Source=Course}", nullptr},
+  };
+  for (const auto& c : cases) {
+    Connection connection(QString::fromLatin1(c.text));
+    if (c.source)
+      EXPECT_EQ(connection.dataSource(), QString::fromLatin1(c.source)) << c.text;
+    else
+      EXPECT_THROW(connection.dataSource(), DataError) << c.text;
+  }
+}
+
+TEST(DataEnvironmentConnection, MissingSourceOrFileIsAnErrorThatNamesIt) {
+  const QString missing = QStringLiteral("/tmp/deskset-no-such-folder/course.mdb");
+  const QString toMissing = connectionTo(missing);
+  Connection nowhere(QStringLiteral("Data Source=deskset_no_such_source;"));
+  try {
+    nowhere.open();
+    FAIL();
+  } catch (const DataError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("deskset_no_such_source"))) << e.message().toStdString();
+  }
+  Connection connection(toMissing);
+  Recordset rs(connection, QStringLiteral("Course"));
+  EXPECT_THROW(rs.open(), DataError);
+  EXPECT_FALSE(rs.isOpen());
+  EXPECT_FALSE(QFileInfo::exists(missing));  // never created
+}
+
+TEST(DataEnvironmentRecordset, StaticSnapshotWithPositionsFromOne) {
+  TempDatabase db(QStringLiteral("course.sql"), QStringLiteral("course.mdb"), false);
+  addRow(db, QStringLiteral("A"));
+  addRow(db, QStringLiteral("B"), QVariant());
+  addRow(db, QStringLiteral("C"));
+  Connection connection(connectionTo(db.path()));
+  Recordset rs(connection, QStringLiteral("Course"));
+  rs.open();
+  ASSERT_EQ(rs.recordCount(), 3);
+  ASSERT_EQ(rs.fieldCount(), 10);
+  EXPECT_EQ(rs.fieldName(9), QStringLiteral("Email"));
+  EXPECT_EQ(rs.absolutePosition(), 1);
+  EXPECT_EQ(first(rs), QStringLiteral("A"));
+  EXPECT_EQ(rs.field(2).toDouble(), 25.0);
+  rs.moveNext();
+  EXPECT_EQ(rs.absolutePosition(), 2);
+  EXPECT_TRUE(rs.field(9).isNull());
+  rs.moveLast();
+  EXPECT_EQ(first(rs), QStringLiteral("C"));
+  rs.moveNext();
+  EXPECT_TRUE(rs.eof());
+  EXPECT_EQ(rs.absolutePosition(), Recordset::kAfterLast);
+  EXPECT_THROW(rs.field(0), DataError);
+  EXPECT_THROW(rs.moveNext(), DataError);
+  rs.moveFirst();
+  rs.movePrevious();
+  EXPECT_TRUE(rs.bof());
+  EXPECT_EQ(rs.absolutePosition(), Recordset::kBeforeFirst);
+  EXPECT_THROW(rs.field(10), DataError);
+
+  // Rows added, changed or removed meanwhile are not seen until a re-query.
+  rs.moveFirst();
+  addRow(db, QStringLiteral("D"));
+  db.exec(QStringLiteral("update course set FirstName = 'Changed' where FirstName = 'A'"));
+  EXPECT_EQ(rs.recordCount(), 3);
+  EXPECT_EQ(first(rs), QStringLiteral("A"));
+  rs.requery();
+  EXPECT_EQ(rs.recordCount(), 4);
+  EXPECT_EQ(rs.absolutePosition(), 1);
+  EXPECT_EQ(first(rs), QStringLiteral("Changed"));
+  rs.moveLast();
+  EXPECT_EQ(first(rs), QStringLiteral("D"));
+  rs.requery();  // nothing changed: the same rows, on the first
+  EXPECT_EQ(rs.recordCount(), 4);
+  EXPECT_EQ(first(rs), QStringLiteral("Changed"));
+
+  rs.close();
+  EXPECT_FALSE(rs.isOpen());
+  EXPECT_THROW(rs.recordCount(), DataError);
+  EXPECT_THROW(rs.requery(), DataError);
+  rs.open();
+  EXPECT_EQ(rs.recordCount(), 4);
+}
+
+TEST(DataEnvironmentRecordset, EmptyTableHasNoCurrentRow) {
+  TempDatabase db(QStringLiteral("course.sql"), QStringLiteral("course.mdb"), false);
+  Connection connection(connectionTo(db.path()));
+  Recordset rs(connection, QStringLiteral("Course"));
+  rs.open();
+  EXPECT_EQ(rs.recordCount(), 0);
+  EXPECT_TRUE(rs.eof());
+  EXPECT_TRUE(rs.bof());
+  EXPECT_THROW(rs.moveFirst(), DataError);
+  EXPECT_THROW(rs.field(0), DataError);
+}
