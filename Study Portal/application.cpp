@@ -1,7 +1,7 @@
 #include "application.h"
 
 #include "numbers.h"
-#include "passwords.h"
+#include "password.h"
 #include "paths.h"
 #include "settings.h"
 
@@ -16,6 +16,17 @@ namespace {
 const QString kSans = QStringLiteral("MS Sans Serif");
 const Font kLabelFont{kSans, 9.75, true};
 const Font kBoxFont{kSans, 8, false};
+
+// Hashing can fail only for want of memory.
+struct HashError : std::runtime_error {
+  HashError() : std::runtime_error("There is not enough memory to protect the passwords just now.") {}
+};
+
+QString passwordHash(const QString& typed) {
+  const QString hash = deskset::hashPassword(typed);
+  if (hash.isEmpty()) throw HashError();
+  return hash;
+}
 
 }  // namespace
 
@@ -88,15 +99,15 @@ void Application::Command1_Click() {
     rs->setField(4, Text5->text());
     rs->setField(5, Combo1->text());
     rs->setField(6, Text7->text());
-    rs->setField(7, deskset::hashPassword(Text8->text()));
-    rs->setField(8, deskset::hashPassword(Text9->text()));
+    rs->setField(7, passwordHash(Text8->text()));
+    rs->setField(8, passwordHash(Text9->text()));
   } catch (const DataError& e) {
     if (rs) rs->close();
     reportFailure(QStringLiteral("The course database %1 cannot be opened, so your application was not stored.")
                       .arg(database),
                   e.message());
     return;
-  } catch (const std::runtime_error& e) {  // the password hash
+  } catch (const HashError& e) {
     rs->close();
     reportFailure(QStringLiteral("Your application was not stored."), QString::fromStdString(e.what()));
     return;

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "fixture.h"
-#include "passwords.h"
+#include "password.h"
 #include "scripted_dialogs.h"
 #include "thanks.h"
 
@@ -141,10 +141,10 @@ TEST(ApplicationSubmit, PasswordsAreStoredOnlyAsTheirOwnHashes) {
   ASSERT_EQ(rows.size(), 1);
   const QString password = rows[0][7].toString(), confirmation = rows[0][8].toString();
   EXPECT_TRUE(password.startsWith(QStringLiteral("$argon2id$")));
-  EXPECT_TRUE(deskset::verifyPassword(password, QStringLiteral("secret")));
-  EXPECT_FALSE(deskset::verifyPassword(password, QStringLiteral("different")));
-  EXPECT_TRUE(deskset::verifyPassword(confirmation, QStringLiteral("different")));
-  EXPECT_FALSE(deskset::verifyPassword(confirmation, QStringLiteral("secret")));
+  EXPECT_TRUE(deskset::passwordMatches(password, QStringLiteral("secret")));
+  EXPECT_FALSE(deskset::passwordMatches(password, QStringLiteral("different")));
+  EXPECT_TRUE(deskset::passwordMatches(confirmation, QStringLiteral("different")));
+  EXPECT_FALSE(deskset::passwordMatches(confirmation, QStringLiteral("secret")));
   EXPECT_TRUE(f.dialogs.shown().empty());  // nothing compares the two
   for (const QVariant& v : rows[0]) EXPECT_FALSE(v.toString().contains(QStringLiteral("secret")));
   // Nothing the page sends back carries what was typed.

@@ -6,22 +6,20 @@
 #include "app_det.h"
 #include "application.h"
 #include "settings.h"
-#include "temp_data_source.h"
+#include "temp_odbc.h"
 #include "temp_database.h"
 
 namespace studyportal::testing {
-
-inline const QString kTestDataSource = QStringLiteral("deskset_test_course");
 
 class CourseTable {
  public:
   CourseTable() : db_(QStringLiteral("course.sql"), QStringLiteral("course.mdb"), false) {
     deskset::setSetting(QString::fromLatin1(Application::kSettingsProgram), QString::fromLatin1(Application::kDatabaseKey),
                         db_.path());
-    deskset::testing::pointDataSourceAt(kTestDataSource, db_.path());
+    const QString source = deskset::testing::pointTestOdbcSource(db_.path());
     deskset::setSetting(QString::fromLatin1(DataEnvironment1::kSettingsProgram),
                         QString::fromLatin1(DataEnvironment1::kConnectionKey),
-                        QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;Data Source=%1;").arg(kTestDataSource));
+                        QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;Data Source=%1;").arg(source));
   }
   const deskset::testing::TempDatabase& db() const { return db_; }
   QVector<QVariantList> rows() const { return db_.rows(QStringLiteral("select * from course order by rowid")); }
