@@ -1,8 +1,8 @@
 #include "numbers.h"
 
-#include <QRegularExpression>
+#include <charconv>
+#include <clocale>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -33,9 +33,12 @@ qsizetype numberPrefix(const QString& s, qsizetype i) {
   return i - start;
 }
 
+// strtod against the C locale, whatever LC_NUMERIC the session set: the
+// decimal point is always ".".
 double parseC(const QString& s) {
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
   const std::string bytes = s.toStdString();
-  return std::strtod(bytes.c_str(), nullptr);
+  return strtod_l(bytes.c_str(), nullptr, cLocale);
 }
 
 }  // namespace
@@ -73,9 +76,10 @@ std::optional<qint16> strictInt16(const QString& text) {
 
 QString numberText(double value) {
   if (value == 0.0) return QStringLiteral("0");  // also turns -0 into 0
+  // to_chars never reads the locale; general with 15 digits is printf's %.15g.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15G", value);
-  QString s = QString::fromLatin1(buf);
+  const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr;
+  QString s = QString::fromLatin1(buf, end - buf).toUpper();
   // Exponent form as the general format writes it: 1E+20, 1E-07.
   const qsizetype e = s.indexOf(u'E');
   if (e >= 0) {

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <cmath>
 
+#include "comma_locale.h"
 #include "numbers.h"
 
 using namespace deskset;
@@ -69,4 +70,22 @@ TEST(NumberText, WritesTheGeneralNumberFormat) {
 
 TEST(NumberText, ReadsBackByTheLeadingParse) {
   for (double v : {14600.0, 18.25, 0.5, 123.456, 99999.99}) EXPECT_DOUBLE_EQ(leadingNumber(numberText(v)), v);
+}
+
+// A German desktop session leaves LC_NUMERIC at a comma decimal; the number
+// texts must not follow it, or "3.5" reads as 3 and 3.5 shows as "3,5".
+TEST(Numbers, IgnoreACommaDecimalCLibraryLocale) {
+  DESKSET_UNDER_COMMA_LOCALE(german);
+  EXPECT_DOUBLE_EQ(leadingNumber("3.5"), 3.5);
+  EXPECT_DOUBLE_EQ(leadingNumber("3,5"), 3);
+  EXPECT_DOUBLE_EQ(leadingNumber("1.5e2x"), 150);
+  ASSERT_TRUE(strictNumber("2.5").has_value());
+  EXPECT_DOUBLE_EQ(*strictNumber("2.5"), 2.5);
+  EXPECT_FALSE(strictNumber("2,5").has_value());
+  EXPECT_EQ(strictInt16("45.5").value(), 46);
+  EXPECT_EQ(numberText(3.5), "3.5");
+  EXPECT_EQ(numberText(-12.25), "-12.25");
+  EXPECT_EQ(numberText(1.0 / 3), "0.333333333333333");
+  EXPECT_EQ(numberText(1e-7), "1E-07");
+  for (double v : {14600.0, 18.25, 0.5, 99999.99}) EXPECT_DOUBLE_EQ(leadingNumber(numberText(v)), v);
 }

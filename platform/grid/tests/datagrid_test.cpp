@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "comma_locale.h"
 #include "datagrid.h"
 #include "scripted_dialogs.h"
 #include "temp_database.h"
@@ -79,6 +80,16 @@ TEST_F(DataGridTest, EditTypedIntoACellReachesTheTable) {
   QCoreApplication::processEvents();  // the view commits on a queued call
   EXPECT_EQ(cell(0, 2), "9822012345");
   EXPECT_EQ(db.rows("select Contact_No from loan where Name = 'Asha'")[0][0].toString(), "9822012345");
+}
+
+// A comma-decimal session neither shows 41.5 as "41,5" nor reads "42.5" as 42.
+TEST_F(DataGridTest, NumbersKeepTheirPointUnderACommaDecimalLocale) {
+  DESKSET_UNDER_COMMA_LOCALE(german);
+  data.refresh();
+  EXPECT_EQ(cell(1, 3), "41.5");
+  ASSERT_TRUE(model()->setData(model()->index(0, 3), "42.5"));
+  EXPECT_EQ(db.rows("select Age from loan where Name = 'Asha'")[0][0].toDouble(), 42.5);
+  EXPECT_EQ(cell(0, 3), "42.5");
 }
 
 TEST_F(DataGridTest, RefusedEditKeepsTheOldValueAndSaysWhy) {

@@ -2,6 +2,7 @@
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
+#include "comma_locale.h"
 #include "document.h"
 #include "scripted_dialogs.h"
 
@@ -35,6 +36,15 @@ TEST(DocumentMarkup, ElementsSitAtTheirTwipsWithEscapedTexts) {
   EXPECT_TRUE(html.contains(QStringLiteral("left:1px;top:2px;width:100px;height:33px;")));
   EXPECT_TRUE(html.contains(QStringLiteral("id=\"Command1\" class=\"ds-button\" type=\"button\" tabindex=\"4\"")));
   EXPECT_TRUE(html.contains(QStringLiteral("border-top:2px solid #000000")));
+}
+
+TEST(DocumentMarkup, SizesKeepThePointUnderACommaDecimalLocale) {
+  DESKSET_UNDER_COMMA_LOCALE(german);
+  deskset::testing::ScriptedDialogs dialogs;
+  Sample page(dialogs);
+  const QString html = page.markup();
+  EXPECT_TRUE(html.contains(QStringLiteral("font-size:13.5pt")));
+  EXPECT_TRUE(html.contains(QStringLiteral("height:33px;")));
 }
 
 TEST(DocumentColours, SystemAndRgbColours) {

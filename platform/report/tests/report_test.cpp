@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "comma_locale.h"
 #include "report.h"
 #include "reportwindow.h"
 
@@ -104,6 +105,12 @@ TEST(ReportLayout, FieldsShowNumbersInTheGeneralFormat) {
       {QString("Ravi"), "Ravi"}, {QVariant(), ""}, {QVariant(QMetaType::fromType<double>()), ""},
   };
   for (const auto& c : cases) EXPECT_EQ(fieldText(c.value), c.text) << c.text.toStdString();
+}
+
+TEST(ReportLayout, FieldsKeepThePointUnderACommaDecimalLocale) {
+  DESKSET_UNDER_COMMA_LOCALE(german);
+  EXPECT_EQ(fieldText(18.25), "18.25");
+  EXPECT_EQ(fieldText(QString("18.25")), "18.25");
 }
 
 TEST(ReportWindow, OpensWhereItsDefinitionSaysAndExportsAPdf) {
