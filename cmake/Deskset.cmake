@@ -1,0 +1,26 @@
+# Functions every application, stand-in and test folder builds with.
+
+# deskset_add_test(NAME SOURCES ... LIBS ...): a GoogleTest program under ctest,
+# run offscreen, with the shared test doubles and fixtures linked in.
+function(deskset_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE deskset_testing ${T_LIBS})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# deskset_add_app(NAME SOURCES ... LIBS ... [MAIN main.cpp]): a desktop program.
+# Its screens and steps go into the static library NAME_screens, which its
+# tests link; the program NAME is MAIN over that library.
+function(deskset_add_app name)
+  cmake_parse_arguments(A "" "MAIN" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_MAIN)
+    set(A_MAIN main.cpp)
+  endif()
+  add_library(${name}_screens STATIC ${A_SOURCES})
+  target_include_directories(${name}_screens PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name}_screens PUBLIC ${A_LIBS})
+  add_executable(${name} ${A_MAIN})
+  target_link_libraries(${name} PRIVATE ${name}_screens)
+endfunction()
