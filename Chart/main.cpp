@@ -1,0 +1,18 @@
+// chart: the chart-type tutor.
+#include <QApplication>
+
+#include "dialogs.h"
+#include "tutor.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("chart"));
+  // The program ends by End or a close box, never because a message box
+  // closed while one screen was hidden and the next not yet shown.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  deskset::QtDialogs dialogs(QStringLiteral("chart"));
+  charttutor::Tutor tutor(dialogs);
+  tutor.start();
+  return app.exec();
+}
