@@ -15,7 +15,7 @@ class Renderer {
   virtual ~Renderer() = default;
   // Builds the chart of this type over these data; drawing follows.
   virtual void setContent(const ChartData& data, const ChartType& type) = 0;
-  // Axes, scales, labels and series inside `area`; the legend is not its part.
+  // Axes, scales, labels and series inside `area`; the control draws the legend.
   virtual void paint(QPainter& painter, const QRectF& area, const QFont& font) = 0;
 };
 
