@@ -11,7 +11,8 @@ QRect twipsToPixels(const QRect& t) {
 QString linuxFontFamily(const QString& designed) {
   const QString f = designed.trimmed();
   if (f.compare(QStringLiteral("Times New Roman"), Qt::CaseInsensitive) == 0 ||
-      f.compare(QStringLiteral("MS Serif"), Qt::CaseInsensitive) == 0)
+      f.compare(QStringLiteral("MS Serif"), Qt::CaseInsensitive) == 0 ||
+      f.compare(QStringLiteral("Bookman Old Style"), Qt::CaseInsensitive) == 0)
     return QStringLiteral("Liberation Serif");
   if (f.compare(QStringLiteral("Courier New"), Qt::CaseInsensitive) == 0 ||
       f.compare(QStringLiteral("Courier"), Qt::CaseInsensitive) == 0)

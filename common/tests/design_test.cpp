@@ -14,6 +14,7 @@ TEST(Design, DesignedFamiliesMapToInstalledStandIns) {
   const struct { const char* designed, *installed; } cases[] = {
       {"MS Sans Serif", "Liberation Sans"}, {"Arial", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"},
       {"Courier New", "Liberation Mono"}, {"", "Liberation Sans"}, {"Liberation Serif", "Liberation Serif"},
+      {"Bookman Old Style", "Liberation Serif"},
   };
   for (const auto& c : cases) EXPECT_EQ(linuxFontFamily(c.designed), c.installed) << c.designed;
   const QFont f = designFont("MS Sans Serif", 9.75, true);

@@ -37,7 +37,7 @@ void Program::show(const QString& name) {
   s->ensureLoaded();
   // The load step may have ended the program or unloaded the screen.
   if (!s || ended_ || existing(name) != s) return;
-  s->show();
+  s->display();
   s->raise();
   s->activateWindow();
 }

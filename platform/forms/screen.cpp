@@ -235,6 +235,14 @@ void Screen::applyPlacement() {
   }
 }
 
+void Screen::display() {
+  ensureLoaded();
+  // Placed before the window first maps, so it maps once at its size.
+  fitWindow();
+  applyPlacement();
+  show();
+}
+
 void Screen::showEvent(QShowEvent* event) {
   ensureLoaded();
   fitWindow();

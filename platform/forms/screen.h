@@ -87,6 +87,9 @@ class Screen : public QMainWindow {
   QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption, QKeySequence shortcut = {});
   void addMenuSeparator(QMenu* menu);
 
+  // Fits and places the window, then shows it; the load step runs first.
+  void display();
+
   // Runs the load step unless it ran already since the screen was built.
   void ensureLoaded();
   bool isLoaded() const { return loaded_; }
