@@ -62,7 +62,7 @@ InstructionsScreen::InstructionsScreen(deskset::forms::Program& program, const I
     (*captions[i])->setFont(deskset::designFont(QStringLiteral("MS Sans Serif"), design.captionPoints, design.captionBold));
     if (design.captionColor != kDefaultText) deskset::forms::setForeColor(*captions[i], design.captionColor);
   }
-  Label3 = addLabel(QStringLiteral("Label3"), QLatin1String(design.note), {240, 4680, 5640, 420});
+  Label3 = addLabel(QStringLiteral("Label3"), QLatin1String(design.note), {240, 4200, 7395, 420});
   Label3->setFont(deskset::designFont(QStringLiteral("MS Sans Serif"), 13.5));
   if (design.noteColor != kDefaultText) deskset::forms::setForeColor(Label3, design.noteColor);
   Command1 = addButton(QStringLiteral("Command1"), QLatin1String(design.button), {6120, 4800, 1455, 495});

@@ -13,7 +13,7 @@ constexpr quint32 kBlack = 0x00000000u;
 
 const ResultDesign kDesigns[] = {
     {"Form14", 1, kHighlight, kBlack, kLightGreen, kRed, kRed, kYellow, "Step in the next level",
-     {4920, 4800, 2655, 495}, "Form15"},
+     {4680, 4800, 2895, 495}, "Form15"},
     {"Form26", 2, kLightYellow, kMagenta, kBlue, kRed, kLightGreen, kRed, "End", {6120, 4800, 1455, 495}, nullptr},
 };
 
