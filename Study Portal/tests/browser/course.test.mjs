@@ -3,12 +3,15 @@
 // copy of the sample table.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import {
+  answerBox, box, click, idle, launchBrowser, program, startServer, stopServers,
+} from '../../../platform/pages/tests/browser/helpers.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 const work = mkdtempSync(join(tmpdir(), 'course-browser-'));
@@ -16,25 +19,14 @@ const dataHome = join(work, 'data');
 const db = join(dataHome, 'deskset/drive_c/WINDOWS/Desktop/Study Portal/course.mdb');
 // A user data source named Course would win over one of ours: ours has its own name.
 const dataSource = 'deskset_browser_course';
-let host;
-let hostOutput = '';
 let context;
-let base;
-
-function chromiumPath() {
-  return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-}
+let urls;
 
 function rows() {
   return execFileSync('sqlite3', ['-separator', '|', db, 'select FirstName, Age, Qualification, Email is null, Password from course order by rowid'],
     { encoding: 'utf8' }).trim().split('\n').filter(Boolean);
 }
 
-const idle = (page) => page.waitForSelector('body[data-busy="0"]', { state: 'attached' });
-async function click(page, id) {
-  await page.click(`#${id}`);
-  await idle(page);
-}
 async function goTo(page, file) {
   await page.waitForURL(`**/${file}`);
   await idle(page);
@@ -57,43 +49,38 @@ before(async () => {
   writeFileSync(join(config, 'deskset/Study Portal.conf'),
     `[Connection1]\nConnectionString="Provider=MSDASQL.1;Persist Security Info=False;Data Source=${dataSource};"\n`);
 
-  host = spawn(join(root, 'build/bin/pagehost'), ['--library', 'Study Portal'], {
+  urls = await startServer(program(root, 'pagehost'), ['Register.htm', 'App_det.htm', 'Application.vbd', 'Thanks.vbd'], {
+    args: ['--library', 'Study Portal'],
     cwd: join(dataHome, 'deskset'),
-    env: { ...process.env, XDG_DATA_HOME: dataHome, XDG_CONFIG_HOME: config, ODBCSYSINI: odbc },
-    stdio: ['ignore', 'pipe', 'inherit'],
+    env: { XDG_DATA_HOME: dataHome, XDG_CONFIG_HOME: config, ODBCSYSINI: odbc },
   });
-  await new Promise((ok, fail) => {
-    host.stdout.on('data', (d) => {
-      hostOutput += d;
-      if (/^Update\.vbd: |^App_det\.htm: /m.test(hostOutput) && /Thanks\.vbd: /.test(hostOutput)) ok();
-    });
-    host.on('exit', (code) => fail(new Error(`pagehost ended with ${code}`)));
-  });
-  base = hostOutput.match(/^Register\.htm: (\S+)Register\.htm$/m)[1];
-  context = await chromium.launchPersistentContext(join(work, 'chromium'), {
-    executablePath: chromiumPath(),
-    headless: true,
-    args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
-  });
+  context = await launchBrowser(chromium, join(work, 'chromium'));
 });
 
 after(async () => {
   await context?.close();
-  if (host && host.exitCode === null) {
-    host.removeAllListeners('exit');
-    await new Promise((done) => { host.on('exit', done); host.kill('SIGTERM'); });
-  }
+  await stopServers();
   rmSync(work, { recursive: true, force: true });
 });
 
-test('the host names the start page first', () => {
-  assert.match(hostOutput.split('\n')[0], /^Register\.htm: http:\/\/127\.0\.0\.1:\d+\/Register\.htm$/);
+test('the host names the start page first, and its root leads there', async () => {
+  for (const library of ['Study Portal', 'Application']) {
+    const host = spawn(program(root, 'pagehost'), ['--library', library], { stdio: ['ignore', 'pipe', 'inherit'] });
+    const first = await new Promise((ok) => {
+      let out = '';
+      host.stdout.on('data', (d) => { out += d; if (out.includes('\n')) ok(out.split('\n')[0]); });
+    });
+    host.kill('SIGTERM');
+    assert.match(first, /^Register\.htm: http:\/\/127\.0\.0\.1:\d+\/Register\.htm$/, library);
+  }
+  const response = await fetch(new URL('/', urls[0]), { redirect: 'manual' });
+  assert.equal(response.status, 302);
+  assert.match(response.headers.get('location'), /Register\.htm$/);
 });
 
 test('the whole road: apply twice, the confirmation, then browse the new rows', async () => {
   const page = await context.newPage();
-  await page.goto(base + 'Register.htm');
+  await page.goto(urls[0]);
   await idle(page);
   assert.equal(await page.$eval('#Table1', (t) => t.tagName), 'TABLE');
   await click(page, 'Button2');
@@ -116,10 +103,8 @@ test('the whole road: apply twice, the confirmation, then browse the new rows', 
 
   // No e-mail: the question, then the focus in the e-mail box, and the row stored.
   await page.click('#Command1');
-  await page.waitForSelector('.ds-dialog');
-  assert.equal(await page.textContent('.ds-dialog-title'), 'E-mail');
-  assert.equal(await page.textContent('.ds-dialog-text'), 'Please enter your e-mail address');
-  await page.click('.ds-dialog button:text-is("OK")');
+  assert.deepEqual(await box(page), { title: 'E-mail', text: 'Please enter your e-mail address' });
+  await answerBox(page, 'OK');
   await idle(page);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'Text10');
   assert.equal(await page.isEnabled('#Command2'), true);
@@ -140,7 +125,7 @@ test('the whole road: apply twice, the confirmation, then browse the new rows', 
   assert.equal(await page.textContent('#Label1'), 'Thankyou');
   assert.equal(await page.textContent('#Label2'), 'We will contact you Soon.');
 
-  await page.goto(base + 'Register.htm');
+  await page.goto(urls[0]);
   await idle(page);
   await click(page, 'Button1');
   await goTo(page, 'App_det.htm');
@@ -175,7 +160,7 @@ test('the whole road: apply twice, the confirmation, then browse the new rows', 
 
 test('the form by keyboard: its tab order, and the list picked with the arrow keys', async () => {
   const page = await context.newPage();
-  await page.goto(base + 'Application.vbd');
+  await page.goto(urls[2]);
   await idle(page);
   await page.focus('#Text1');
   const order = ['Text1'];
@@ -210,13 +195,13 @@ test('the form by keyboard: its tab order, and the list picked with the arrow ke
 
 test('a new form on every visit', async () => {
   const page = await context.newPage();
-  await page.goto(base + 'Application.vbd');
+  await page.goto(urls[2]);
   await idle(page);
   await page.fill('#Text1', 'TYPED');
   await page.fill('#Text10', 'x@example.org');
   await click(page, 'Command1');
   assert.equal(await page.isEnabled('#Command2'), true);
-  await page.goto(base + 'Application.vbd');
+  await page.goto(urls[2]);
   await idle(page);
   assert.equal(await page.inputValue('#Text1'), '');
   assert.equal(await page.isEnabled('#Command2'), false);
