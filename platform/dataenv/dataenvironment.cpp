@@ -5,8 +5,10 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
+#include <QSqlDriver>
 #include <cstring>
+#include <sql.h>
+#include <sqlext.h>
 
 namespace deskset::dataenv {
 
@@ -15,13 +17,6 @@ namespace {
 QAtomicInt counter;
 
 enum Cell : char { Null = 0, Text = 1, Real = 2, Whole = 3 };
-
-QString queryError(const QSqlQuery& q) {
-  const QSqlError e = q.lastError();
-  QString t = e.driverText();
-  if (!e.databaseText().isEmpty()) t += QStringLiteral(": ") + e.databaseText();
-  return t;
-}
 
 template <typename T>
 void put(QByteArray& out, T value) {
@@ -102,54 +97,135 @@ qint64 Recordset::dataVersion() const {
   return ok ? v : -1;
 }
 
+namespace {
+
+// The ODBC statement of one read, freed however the read ends.
+class Statement {
+ public:
+  explicit Statement(SQLHDBC dbc) {
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &handle_))) handle_ = SQL_NULL_HSTMT;
+  }
+  ~Statement() {
+    if (handle_ != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, handle_);
+  }
+  SQLHSTMT get() const { return handle_; }
+  QString error() const {
+    SQLCHAR state[6] = {}, text[512] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    if (handle_ == SQL_NULL_HSTMT ||
+        !SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, handle_, 1, state, &native, text, sizeof text, &length)))
+      return QStringLiteral("the driver gave no reason");
+    return QString::fromUtf8(reinterpret_cast<const char*>(text));
+  }
+
+ private:
+  SQLHSTMT handle_ = SQL_NULL_HSTMT;
+};
+
+Cell cellKind(SQLSMALLINT type) {
+  switch (type) {
+    case SQL_DOUBLE:
+    case SQL_FLOAT:
+    case SQL_REAL:
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+      return Real;
+    case SQL_INTEGER:
+    case SQL_SMALLINT:
+    case SQL_TINYINT:
+    case SQL_BIGINT:
+    case SQL_BIT:
+      return Whole;
+    default:
+      return Text;
+  }
+}
+
+}  // namespace
+
+// Reads through the driver's own interface, cell by cell into the store:
+// the rows of a large table arrive many times faster than through QVariants.
 void Recordset::read() {
   connection_.open();
   const qint64 version = dataVersion();
-  QSqlQuery q(QSqlDatabase::database(connection_.sqlConnection(), false));
-  q.setForwardOnly(true);
+  const QSqlDatabase db = QSqlDatabase::database(connection_.sqlConnection(), false);
+  // The ODBC driver hands out its connection handle as a pointer.
+  const QVariant handle = db.driver()->handle();
+  if (db.driverName() != QStringLiteral("QODBC") || !handle.isValid() ||
+      handle.metaType() != QMetaType::fromType<void*>())
+    throw DataError(QStringLiteral("The data source %1 is not an ODBC connection.").arg(connection_.dataSource()));
+  const Statement st(*static_cast<const SQLHANDLE*>(handle.constData()));
+  const auto fail = [&](const QString& why) {
+    return DataError(QStringLiteral("Cannot read table %1: %2").arg(table_, why));
+  };
+  if (st.get() == SQL_NULL_HSTMT) throw fail(QStringLiteral("no statement could be made"));
   QString quoted = table_;
   quoted.replace(u'"', QStringLiteral("\"\""));
-  if (!q.exec(QStringLiteral("select * from \"%1\"").arg(quoted)))
-    throw DataError(QStringLiteral("Cannot read table %1: %2").arg(table_, queryError(q)));
-  const QSqlRecord record = q.record();
+  const QByteArray sql = QStringLiteral("select * from \"%1\"").arg(quoted).toUtf8();
+  if (!SQL_SUCCEEDED(SQLExecDirect(st.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQL_NTS)))
+    throw fail(st.error());
+  SQLSMALLINT n = 0;
+  SQLNumResultCols(st.get(), &n);
   QStringList columns;
-  for (int i = 0; i < record.count(); ++i) columns << record.fieldName(i);
+  QVector<Cell> kinds;
+  for (SQLUSMALLINT c = 1; c <= n; ++c) {
+    SQLCHAR name[256] = {};
+    SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+    SQLULEN size = 0;
+    SQLDescribeCol(st.get(), c, name, sizeof name, &nameLength, &type, &size, &digits, &nullable);
+    columns << QString::fromUtf8(reinterpret_cast<const char*>(name));
+    kinds << cellKind(type);
+  }
+
   QByteArray cells;
   QVector<qsizetype> starts;
-  const int n = static_cast<int>(columns.size());
-  while (q.next()) {
+  char buffer[4096];
+  SQLRETURN r;
+  while (SQL_SUCCEEDED(r = SQLFetch(st.get()))) {
     starts.append(cells.size());
-    for (int c = 0; c < n; ++c) {
-      const QVariant v = q.value(c);
-      if (v.isNull()) {
-        cells.append(char(Null));
+    for (SQLUSMALLINT c = 1; c <= n; ++c) {
+      SQLLEN indicator = 0;
+      const Cell kind = kinds[c - 1];
+      if (kind == Real || kind == Whole) {
+        double d = 0;
+        qint64 w = 0;
+        const SQLRETURN got = kind == Real ? SQLGetData(st.get(), c, SQL_C_DOUBLE, &d, 0, &indicator)
+                                           : SQLGetData(st.get(), c, SQL_C_SBIGINT, &w, 0, &indicator);
+        if (!SQL_SUCCEEDED(got)) throw fail(st.error());
+        if (indicator == SQL_NULL_DATA) {
+          cells.append(char(Null));
+        } else {
+          cells.append(char(kind));
+          kind == Real ? put(cells, d) : put(cells, w);
+        }
         continue;
       }
-      switch (v.typeId()) {
-        case QMetaType::Double:
-        case QMetaType::Float:
-          cells.append(char(Real));
-          put(cells, v.toDouble());
+      // Text, in as many pieces as it takes; each piece but the last fills
+      // the buffer less its terminating zero.
+      const qsizetype at = cells.size();
+      cells.append(char(Text));
+      put(cells, quint32(0));
+      quint32 length = 0;
+      for (;;) {
+        const SQLRETURN got = SQLGetData(st.get(), c, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+        if (got == SQL_NO_DATA) break;
+        if (!SQL_SUCCEEDED(got)) throw fail(st.error());
+        if (indicator == SQL_NULL_DATA) {
+          cells.truncate(at);
+          cells.append(char(Null));
           break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-          cells.append(char(Whole));
-          put(cells, v.toLongLong());
-          break;
-        default: {
-          const QByteArray text = v.toString().toUtf8();
-          cells.append(char(Text));
-          put(cells, static_cast<quint32>(text.size()));
-          cells.append(text);
         }
+        const bool whole = indicator != SQL_NO_TOTAL && indicator < SQLLEN(sizeof buffer);
+        const qsizetype piece = whole ? indicator : qsizetype(sizeof buffer) - 1;
+        cells.append(buffer, piece);
+        length += quint32(piece);
+        if (got == SQL_SUCCESS) break;
       }
+      if (cells.size() > at && cells[at] == char(Text)) std::memcpy(cells.data() + at + 1, &length, sizeof length);
     }
   }
-  if (q.lastError().isValid()) throw DataError(QStringLiteral("Cannot read table %1: %2").arg(table_, queryError(q)));
+  if (r != SQL_NO_DATA) throw fail(st.error());
   cells.squeeze();
   starts.squeeze();
   columns_ = columns;

@@ -131,3 +131,25 @@ TEST(DataEnvironmentRecordset, EmptyTableHasNoCurrentRow) {
   EXPECT_THROW(rs.moveFirst(), DataError);
   EXPECT_THROW(rs.field(0), DataError);
 }
+
+TEST(DataEnvironmentRecordset, LongTextsAndEveryKindOfValueReadBackWhole) {
+  TempDatabase db(QStringLiteral("course.sql"), QStringLiteral("course.mdb"), false);
+  db.exec(QStringLiteral("create table kinds (t text, d double, i integer)"));
+  const QString piece = QStringLiteral("\u20ac-abc-");  // three bytes and four, so pieces split characters
+  const QStringList texts = {QStringLiteral(""), QStringLiteral("plain"), QString(4095, u'x'), QString(4096, u'y'),
+                             piece.repeated(1500)};
+  for (int i = 0; i < texts.size(); ++i) db.exec(QStringLiteral("insert into kinds values (?, ?, ?)"), {texts[i], i + 0.5, i});
+  db.exec(QStringLiteral("insert into kinds values (null, null, null)"));
+  Connection connection(connectionTo(db.path()));
+  Recordset rs(connection, QStringLiteral("kinds"));
+  rs.open();
+  ASSERT_EQ(rs.recordCount(), texts.size() + 1);
+  for (int i = 0; i < texts.size(); ++i) {
+    EXPECT_EQ(rs.field(0).toString(), texts[i]) << i;
+    EXPECT_EQ(rs.field(0).typeId(), QMetaType::QString) << i;
+    EXPECT_DOUBLE_EQ(rs.field(1).toDouble(), i + 0.5);
+    EXPECT_EQ(rs.field(2).toLongLong(), i);
+    rs.moveNext();
+  }
+  for (int c = 0; c < 3; ++c) EXPECT_TRUE(rs.field(c).isNull()) << c;
+}
