@@ -23,7 +23,7 @@ LevelOneQuestion::LevelOneQuestion(deskset::forms::Program& program, const Level
   if (row.questionOnBand) deskset::forms::setBackColor(Label1, kDarkBlue);
 
   // Built in tab order: the first control takes the focus when the screen opens.
-  if (row.tickButtonFirst) Command1 = addTickButton();
+  if (row.tickButtonFirst) Command1 = addTickButton(tr("Submit the answer"));
   QRadioButton** options[] = {&Option1, &Option2, &Option3};
   for (int i = 0; i < 3; ++i) {
     *options[i] = addOption(QStringLiteral("Option%1").arg(i + 1), QLatin1String(row.options[i]),
@@ -31,7 +31,7 @@ LevelOneQuestion::LevelOneQuestion(deskset::forms::Program& program, const Level
     (*options[i])->setFont(deskset::designFont(QStringLiteral("MS Sans Serif"), 13.5));
     setForeColor(*options[i], kLightGreen);
   }
-  if (!row.tickButtonFirst) Command1 = addTickButton();
+  if (!row.tickButtonFirst) Command1 = addTickButton(tr("Submit the answer"));
 
   // Right of the options, below the longest of them.
   Image1 = addImage(QStringLiteral("Image1"), {5520, 2880, 1920, 2085});

@@ -17,7 +17,7 @@ LevelTwoQuestion::LevelTwoQuestion(deskset::forms::Program& program, const Level
   Label1->setFont(deskset::designFont(QStringLiteral("MS Sans Serif"), 13.5));
   Label1->setAlignment(row.number == 1 ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
   deskset::forms::setForeColor(Label1, kRed);
-  Command1 = addTickButton();
+  Command1 = addTickButton(tr("Go on"));
   Command1->setFocus();
   connect(Command1, &QPushButton::clicked, this, &LevelTwoQuestion::Command1_Click);
 }

@@ -22,11 +22,11 @@ QuizProgram& QuizScreen::quiz() const { return static_cast<QuizProgram&>(program
 
 Module1& QuizScreen::module1() const { return quiz().module1; }
 
-deskset::forms::CommandButton* QuizScreen::addTickButton() {
+deskset::forms::CommandButton* QuizScreen::addTickButton(const QString& role) {
   auto* button = addButton(QStringLiteral("Command1"), QString(), {7260, 5040, 495, 375});
   button->setIcon(QIcon(QStringLiteral(":/quiz/tick.png")));
   button->setIconSize(QSize(28, 26));
-  button->setAccessibleName(tr("Go on"));
+  button->setAccessibleName(role);
   return button;
 }
 

@@ -36,8 +36,9 @@ class QuizScreen : public deskset::forms::Screen {
   Module1& module1() const;
 
  protected:
-  // The graphical button with the tick picture, in the bottom right corner.
-  deskset::forms::CommandButton* addTickButton();
+  // The graphical button with the tick picture, in the bottom right corner;
+  // it has no caption, so `role` names it for assistive tools.
+  deskset::forms::CommandButton* addTickButton(const QString& role);
 };
 
 }  // namespace quiz

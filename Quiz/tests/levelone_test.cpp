@@ -218,19 +218,38 @@ TEST_F(LevelOneTest, TheResultScreenStopsTheCountdownForTheRestOfTheGame) {
   EXPECT_TRUE(dialogs.ended());
 }
 
-TEST_F(LevelOneTest, AMissingPictureStillLeadsOn) {
-  withPictures(false);
-  auto* q = on<LevelOneQuestion>(QStringLiteral("Form4"));
-  q->Option1->click();
-  q->Command1->click();
-  EXPECT_FALSE(q->Image1->hasPicture());
-  EXPECT_EQ(q->Image1->size(), QSize(128, 139));
-  EXPECT_EQ(q->Image1->missingFile(), QDir(work.path()).filePath(QStringLiteral("project/correct.bmp")));
-  QTest::mouseClick(q->Image1, Qt::LeftButton);
-  auto* next = on<LevelOneQuestion>(QStringLiteral("Form5"));
-  next->Command1->click();  // wrong: the placeholder is behind the message
-  EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Sorry! Correct Answer Is Calcutta")});
-  on<LevelOneQuestion>(QStringLiteral("Form6"));
+TEST_F(LevelOneTest, AMissingOrUnreadablePictureStillLeadsOn) {
+  const struct {
+    const char* name;
+    bool unreadable;  // a file that is there but is no picture
+  } cases[] = {{"missing", false}, {"unreadable", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    withPictures(false);
+    if (c.unreadable) {
+      QDir(work.path()).mkpath(QStringLiteral("project"));
+      for (const char* f : {"project/correct.bmp", "project/incorrect.bmp"}) {
+        QFile file(QDir(work.path()).filePath(QLatin1String(f)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("BM not really a bitmap");
+      }
+    }
+    program = std::make_unique<QuizProgram>(dialogs);
+    dialogs.clear();
+    program->show(QStringLiteral("Form4"));
+    auto* q = on<LevelOneQuestion>(QStringLiteral("Form4"));
+    q->Option1->click();
+    q->Command1->click();
+    EXPECT_FALSE(q->Image1->hasPicture());
+    EXPECT_TRUE(q->Image1->isVisible());
+    EXPECT_EQ(q->Image1->size(), QSize(128, 139));
+    EXPECT_EQ(q->Image1->missingFile(), QDir(work.path()).filePath(QStringLiteral("project/correct.bmp")));
+    QTest::mouseClick(q->Image1, Qt::LeftButton);
+    auto* next = on<LevelOneQuestion>(QStringLiteral("Form5"));
+    next->Command1->click();  // wrong: the placeholder is behind the message
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Sorry! Correct Answer Is Calcutta")});
+    on<LevelOneQuestion>(QStringLiteral("Form6"));
+  }
 }
 
 }  // namespace
