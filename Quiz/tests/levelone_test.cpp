@@ -94,7 +94,10 @@ TEST_F(LevelOneTest, AWrongAnswerNamesTheRightOptionBehindItsPicture) {
 
 TEST_F(LevelOneTest, AfterARightAnswerOnlyThePictureLeadsOn) {
   auto* q = on<LevelOneQuestion>(QStringLiteral("Form4"));
+  // Before an answer the picture area is hidden: a click there does nothing.
   EXPECT_FALSE(q->Image1->isVisible());
+  QTest::mouseClick(q->client(), Qt::LeftButton, {}, q->Image1->geometry().center());
+  EXPECT_EQ(visible(), QStringList{QStringLiteral("Form4")});
   q->Option1->click();
   QTest::mouseClick(q->Command1, Qt::LeftButton);
   EXPECT_TRUE(q->Image1->isVisible());
