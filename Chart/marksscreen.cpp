@@ -7,7 +7,7 @@
 
 namespace charttutor {
 
-MarksScreen::MarksScreen(deskset::forms::Program& program) : Screen(program, QStringLiteral("Form5")) {
+MarksScreen::MarksScreen(Tutor& tutor) : Screen(tutor, QStringLiteral("Form5")), tutor_(tutor) {
   applyTutorDesign(*this);
   const QString font = QStringLiteral("MS Sans Serif");
 
@@ -30,7 +30,7 @@ MarksScreen::MarksScreen(deskset::forms::Program& program) : Screen(program, QSt
 }
 
 void MarksScreen::load() {
-  const qint16 marks = static_cast<Tutor&>(program()).Marks;
+  const qint16 marks = tutor_.Marks;
   Label2->setText(QString::number(marks));
   Label1->setText(marks == 15 ? QStringLiteral("So now you have an idea of different types of Chart")
                               : QStringLiteral("You have not observed the chart properly"));

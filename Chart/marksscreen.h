@@ -10,10 +10,12 @@ class Label;
 
 namespace charttutor {
 
+class Tutor;
+
 class MarksScreen : public deskset::forms::Screen {
   Q_OBJECT
  public:
-  explicit MarksScreen(deskset::forms::Program& program);
+  explicit MarksScreen(Tutor& tutor);
 
   deskset::forms::Label* Label3;
   deskset::forms::Label* Label2;
@@ -25,6 +27,8 @@ class MarksScreen : public deskset::forms::Screen {
 
  private:
   void Command1_Click();
+
+  Tutor& tutor_;
 };
 
 }  // namespace charttutor

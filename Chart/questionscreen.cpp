@@ -23,8 +23,8 @@ constexpr std::array<Question, 3> kQuestions{{
 
 std::span<const Question> questions() { return kQuestions; }
 
-QuestionScreen::QuestionScreen(deskset::forms::Program& program, const Question& question)
-    : Screen(program, QString::fromLatin1(question.screen)), question_(question) {
+QuestionScreen::QuestionScreen(Tutor& tutor, const Question& question)
+    : Screen(tutor, QString::fromLatin1(question.screen)), tutor_(tutor), question_(question) {
   applyTutorDesign(*this);
 
   // Without the label the chart takes its place too.
@@ -56,10 +56,9 @@ QuestionScreen::QuestionScreen(deskset::forms::Program& program, const Question&
 
 void QuestionScreen::Command1_Click() {
   const QRadioButton* right[] = {Option1, Option2, Option3};
-  auto& tutor = static_cast<Tutor&>(program());
   if (right[question_.rightOption - 1]->isChecked()) {
     dialogs().messageBox(QStringLiteral("Correct Answer"), deskset::StyleOkExclamation, QStringLiteral("Correct"));
-    tutor.Marks = qint16(tutor.Marks + 5);
+    tutor_.Marks = qint16(tutor_.Marks + 5);
   } else {
     dialogs().messageBox(QStringLiteral("Wrong Choice"), deskset::StyleOkExclamation, QStringLiteral("Wrong"));
   }

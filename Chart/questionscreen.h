@@ -17,6 +17,8 @@ class Label;
 
 namespace charttutor {
 
+class Tutor;
+
 struct Question {
   const char* screen;
   int chart;  // the sample chart, by form number
@@ -31,7 +33,7 @@ std::span<const Question> questions();
 class QuestionScreen : public deskset::forms::Screen {
   Q_OBJECT
  public:
-  QuestionScreen(deskset::forms::Program& program, const Question& question);
+  QuestionScreen(Tutor& tutor, const Question& question);
 
   deskset::forms::Label* Label1 = nullptr;  // Form2 only
   deskset::chart::ChartControl* MSChart1;
@@ -43,6 +45,7 @@ class QuestionScreen : public deskset::forms::Screen {
  private:
   void Command1_Click();
 
+  Tutor& tutor_;
   const Question& question_;
 };
 

@@ -6,11 +6,13 @@
 
 namespace charttutor {
 
+using deskset::forms::Screen;
+
 Tutor::Tutor(deskset::Dialogs& dialogs) : Program(QStringLiteral("chart"), dialogs) {
-  registerScreen<ViewerScreen>(QStringLiteral("Form1"));
+  registerScreen(QStringLiteral("Form1"), [this](Program&) -> Screen* { return new ViewerScreen(*this); });
   for (const Question& q : questions())
-    registerScreen(QString::fromLatin1(q.screen), [&q](Program& p) -> deskset::forms::Screen* { return new QuestionScreen(p, q); });
-  registerScreen<MarksScreen>(QStringLiteral("Form5"));
+    registerScreen(QString::fromLatin1(q.screen), [this, &q](Program&) -> Screen* { return new QuestionScreen(*this, q); });
+  registerScreen(QStringLiteral("Form5"), [this](Program&) -> Screen* { return new MarksScreen(*this); });
 }
 
 void Tutor::start() { show(QStringLiteral("Form1")); }

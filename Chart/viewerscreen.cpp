@@ -30,7 +30,7 @@ constexpr std::array<ChartMenuItem, 12> kChartMenu{{
 }};
 }  // namespace
 
-ViewerScreen::ViewerScreen(deskset::forms::Program& program) : Screen(program, QStringLiteral("Form1")) {
+ViewerScreen::ViewerScreen(Tutor& tutor) : Screen(tutor, QStringLiteral("Form1")) {
   applyTutorDesign(*this);
 
   // The chart comes first in the tab order.

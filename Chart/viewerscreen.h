@@ -15,6 +15,8 @@ class Label;
 
 namespace charttutor {
 
+class Tutor;
+
 struct ChartMenuItem {
   const char* name;
   const char* caption;
@@ -25,7 +27,7 @@ struct ChartMenuItem {
 class ViewerScreen : public deskset::forms::Screen {
   Q_OBJECT
  public:
-  explicit ViewerScreen(deskset::forms::Program& program);
+  explicit ViewerScreen(Tutor& tutor);
 
   deskset::forms::Label* Label1;
   deskset::chart::ChartControl* MSChart1;

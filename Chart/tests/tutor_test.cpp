@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include "chartcontrol.h"
@@ -128,6 +129,10 @@ TEST_F(TutorTest, OnlyTheRightButtonPopsTheMenuUpAtThePointer) {
   QTest::mousePress(chart, Qt::RightButton, {}, at);
   ASSERT_EQ(openMenu(), viewer()->Chart);
   EXPECT_EQ(viewer()->Chart->pos(), chart->mapToGlobal(at));
+  // Letting the button go where it was pressed, now over the menu's edge,
+  // picks nothing.
+  QTest::mouseRelease(viewer()->Chart, Qt::RightButton, {}, QPoint(2, 2));
+  EXPECT_EQ(openMenu(), viewer()->Chart);
   // Closing the menu without a choice leaves the chart as it was.
   QTest::keyClick(openMenu(), Qt::Key_Escape);
   EXPECT_EQ(openMenu(), nullptr);
@@ -244,6 +249,24 @@ TEST_F(TutorTest, TheQuestionScreensShowTheirOptions) {
     EXPECT_EQ(q->Command1->text(), QStringLiteral("&Next"));
   }
   EXPECT_EQ(question("Form2")->Label1->text(), QStringLiteral("Select the Chart name from the options."));
+}
+
+// What the pointer resting on the chart shows.
+QString hoverTip(QWidget* chart) {
+  QToolTip::hideText();
+  QHelpEvent help(QEvent::ToolTip, QPoint(40, 40), chart->mapToGlobal(QPoint(40, 40)));
+  QApplication::sendEvent(chart, &help);
+  return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+TEST_F(TutorTest, TheTooltipShowsOnlyAfterAChoice) {
+  ChartControl* chart = viewer()->MSChart1;
+  EXPECT_EQ(hoverTip(chart), QString());
+  chooseFromMenu(QStringLiteral("2d Pie"), false);
+  EXPECT_EQ(hoverTip(chart), QStringLiteral("2dPie"));
+  chooseFromMenu(QStringLiteral("2d  Line"), true);
+  EXPECT_EQ(hoverTip(chart), QStringLiteral("2dLine"));
+  QToolTip::hideText();
 }
 
 TEST_F(TutorTest, TheViewersChoiceOutlivesTheViewerAndLeavesTheQuestionsAlone) {

@@ -2,8 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 #include "depthrenderer.h"
 #include "flatrenderer.h"
@@ -87,10 +85,11 @@ void ChartControl::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   paintChart(painter, rect());
   if (hasFocus()) {
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.rect = rect().adjusted(2, 2, -2, -2);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    // The styles draw no focus frame for a plain widget; a dotted one, as
+    // around a focused button.
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(2, 2, -3, -3));
   }
 }
 

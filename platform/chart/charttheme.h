@@ -25,6 +25,8 @@ QFont labelFont(const QSizeF& controlSize);
 // The outline of a filled shape of that colour.
 QColor edgeOf(const QColor& fill);
 QString valueText(double value);
+// How far apart the lines of a value scale stand at least, in label heights.
+constexpr double kLineSpacing = 3.5;
 }  // namespace theme
 
 // A value axis: from min to max in steps, each a round number.

@@ -60,7 +60,7 @@ void DepthRenderer::paint(QPainter& painter, const QRectF& area, const QFont& fo
     depthY = inner.height() * 0.3;
     depthX = depthY / 0.6;
   }
-  const int maxTicks = std::clamp(int((inner.height() - depthY) / (fm.height() * 2.2)) + 1, 2, 11);
+  const int maxTicks = std::clamp(int((inner.height() - depthY) / (fm.height() * theme::kLineSpacing)) + 1, 2, 11);
   const Scale scale = niceScale(lo, hi, maxTicks);
   double labelWidth = 0;
   for (int i = 0; i < scale.tickCount(); ++i)

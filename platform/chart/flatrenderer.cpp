@@ -238,7 +238,7 @@ void FlatRenderer::applySize(const QFont& font, QSizeF size) {
       QPen pen = line->pen();
       pen.setWidthF(width);
       line->setPen(pen);
-      line->setMarkerSize(width * 2.5);
+      line->setMarkerSize(width * 1.75);  // drawn as a radius for the points of a line
     }
   }
 }
@@ -246,10 +246,10 @@ void FlatRenderer::applySize(const QFont& font, QSizeF size) {
 void FlatRenderer::fitScales(const QRectF& area, const QFont& font) {
   const QFontMetricsF fm(font);
   for (const ValueAxis& v : valueAxes_) {
-    // Room for a label every two lines of text up the side, or every few
-    // label widths along the bottom.
+    // Lines a few label heights apart up the side, a few label widths apart
+    // along the bottom.
     const double room = v.vertical ? area.height() - fm.height() * 2 : area.width() - fm.horizontalAdvance(QStringLiteral("0000")) * 2;
-    const double every = v.vertical ? fm.height() * 2.2 : fm.horizontalAdvance(QStringLiteral("0000")) * 1.8;
+    const double every = v.vertical ? fm.height() * theme::kLineSpacing : fm.horizontalAdvance(QStringLiteral("0000")) * 1.8;
     const int maxTicks = std::clamp(int(room / every) + 1, 2, 11);
     const Scale s = niceScale(v.lo, v.hi, maxTicks);
     v.axis->setRange(s.min, s.max);
