@@ -13,22 +13,22 @@
 
 namespace dwellfund {
 
-Form1::Form1(LoanDesk& desk) : desk_(desk) {
-  setUpScreen(this, QStringLiteral("Form1"));
-  Text1 = new TextBox(QStringLiteral("Text1"), this);
-  Text9 = new TextBox(QStringLiteral("Text9"), this);
-  Text3 = new TextBox(QStringLiteral("Text3"), this);
-  Text11 = new TextBox(QStringLiteral("Text11"), this);
+Form1::Form1(LoanDesk& desk) : Screen(desk, QStringLiteral("Form1")), desk_(desk) {
+  setUpScreen(this);
+  Text1 = deskBox(this, QStringLiteral("Text1"));
+  Text9 = deskBox(this, QStringLiteral("Text9"));
+  Text3 = deskBox(this, QStringLiteral("Text3"));
+  Text11 = deskBox(this, QStringLiteral("Text11"));
   Check1 = new QCheckBox(QStringLiteral("Employed"), this);
   Check1->setObjectName(QStringLiteral("Check1"));
   Check2 = new QCheckBox(QStringLiteral("Self Employed"), this);
   Check2->setObjectName(QStringLiteral("Check2"));
   for (QCheckBox* c : {Check1, Check2}) c->setFont(sansFont(9.75, true));
-  Text4 = new TextBox(QStringLiteral("Text4"), this);
-  Text5 = new TextBox(QStringLiteral("Text5"), this);
-  Text6 = new TextBox(QStringLiteral("Text6"), this);
-  Text7 = new TextBox(QStringLiteral("Text7"), this);
-  Command1 = commandButton(QStringLiteral("Command1"), QStringLiteral("&Continue"), this);
+  Text4 = deskBox(this, QStringLiteral("Text4"));
+  Text5 = deskBox(this, QStringLiteral("Text5"));
+  Text6 = deskBox(this, QStringLiteral("Text6"));
+  Text7 = deskBox(this, QStringLiteral("Text7"));
+  Command1 = deskButton(this, QStringLiteral("Command1"), QStringLiteral("&Continue"));
 
   // Where the applicant's photograph is pasted on the printed form.
   Shape1 = new QFrame(this);
@@ -43,7 +43,7 @@ Form1::Form1(LoanDesk& desk) : desk_(desk) {
 
   ScreenLook look;
   look.title = QStringLiteral("Housing Loan Application Form");
-  layOutScreen(this, look,
+  layOutRows(this, look,
                {{QStringLiteral("Name"), Text1},
                 {QStringLiteral("Age"), Text9},
                 {QStringLiteral("Permanent Address"), Text3},

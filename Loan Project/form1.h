@@ -1,6 +1,6 @@
 #pragma once
 // The applicant screen.
-#include <QWidget>
+#include "screen.h"
 
 class QCheckBox;
 class QFrame;
@@ -9,9 +9,8 @@ class QPushButton;
 namespace dwellfund {
 
 class LoanDesk;
-class TextBox;
 
-class Form1 : public QWidget {
+class Form1 : public deskset::forms::Screen {
   Q_OBJECT
  public:
   explicit Form1(LoanDesk& desk);

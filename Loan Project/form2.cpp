@@ -10,9 +10,9 @@
 
 namespace dwellfund {
 
-Form2::Form2(LoanDesk& desk) : desk_(desk) {
-  setUpScreen(this, QStringLiteral("Form2"));
-  auto box = [this](const char* name) { return new TextBox(QString::fromLatin1(name), this); };
+Form2::Form2(LoanDesk& desk) : Screen(desk, QStringLiteral("Form2")), desk_(desk) {
+  setUpScreen(this);
+  auto box = [this](const char* name) { return deskBox(this, QString::fromLatin1(name)); };
   Text1 = box("Text1");
   Text2 = box("Text2");
   Text4 = box("Text4");
@@ -26,10 +26,10 @@ Form2::Form2(LoanDesk& desk) : desk_(desk) {
   Text11 = box("Text11");
   Text13 = box("Text13");
   Text12 = box("Text12");
-  Command1 = commandButton(QStringLiteral("Command1"), QStringLiteral("&Continue"), this);
-  Command3 = commandButton(QStringLiteral("Command3"), QStringLiteral("&Back"), this);
+  Command1 = deskButton(this, QStringLiteral("Command1"), QStringLiteral("&Continue"));
+  Command3 = deskButton(this, QStringLiteral("Command3"), QStringLiteral("&Back"));
 
-  layOutScreen(this, ScreenLook{},
+  layOutRows(this, ScreenLook{},
                {{QStringLiteral("Cost of the Flat/House/Plot/Construction Cost"), Text1},
                 {QStringLiteral("Property Address"), Text2},
                 {QStringLiteral("Developers Name/Address"), Text4},

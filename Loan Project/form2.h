@@ -1,15 +1,14 @@
 #pragma once
 // The property screen.
-#include <QWidget>
+#include "screen.h"
 
 class QPushButton;
 
 namespace dwellfund {
 
 class LoanDesk;
-class TextBox;
 
-class Form2 : public QWidget {
+class Form2 : public deskset::forms::Screen {
   Q_OBJECT
  public:
   explicit Form2(LoanDesk& desk);

@@ -10,21 +10,21 @@
 
 namespace dwellfund {
 
-Form3::Form3(LoanDesk& desk) : desk_(desk) {
-  setUpScreen(this, QStringLiteral("Form3"));
-  auto box = [this](const char* name) { return new TextBox(QString::fromLatin1(name), this); };
+Form3::Form3(LoanDesk& desk) : Screen(desk, QStringLiteral("Form3")), desk_(desk) {
+  setUpScreen(this);
+  auto box = [this](const char* name) { return deskBox(this, QString::fromLatin1(name)); };
   Text1 = box("Text1");
   Text6 = box("Text6");
   Text2 = box("Text2");
   Text3 = box("Text3");
   Text4 = box("Text4");
   Text5 = box("Text5");
-  Command1 = commandButton(QStringLiteral("Command1"), QStringLiteral("&Continue"), this);
-  Command3 = commandButton(QStringLiteral("Command3"), QStringLiteral("&Back"), this);
+  Command1 = deskButton(this, QStringLiteral("Command1"), QStringLiteral("&Continue"));
+  Command3 = deskButton(this, QStringLiteral("Command3"), QStringLiteral("&Back"));
 
   ScreenLook look;
   look.title = QStringLiteral("Guarantors Particulars");
-  layOutScreen(this, look,
+  layOutRows(this, look,
                {{QStringLiteral("Name"), Text1},
                 {QStringLiteral("Contact No."), Text6},
                 {QStringLiteral("Permanent Address"), Text2},

@@ -1,15 +1,14 @@
 #pragma once
 // The guarantor screen.
-#include <QWidget>
+#include "screen.h"
 
 class QPushButton;
 
 namespace dwellfund {
 
 class LoanDesk;
-class TextBox;
 
-class Form3 : public QWidget {
+class Form3 : public deskset::forms::Screen {
   Q_OBJECT
  public:
   explicit Form3(LoanDesk& desk);

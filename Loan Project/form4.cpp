@@ -17,21 +17,21 @@ namespace dwellfund {
 using deskset::leadingNumber;
 using deskset::numberText;
 
-Form4::Form4(LoanDesk& desk) : desk_(desk) {
-  setUpScreen(this, QStringLiteral("Form4"));
-  auto box = [this](const char* name) { return new TextBox(QString::fromLatin1(name), this); };
+Form4::Form4(LoanDesk& desk) : Screen(desk, QStringLiteral("Form4")), desk_(desk) {
+  setUpScreen(this);
+  auto box = [this](const char* name) { return deskBox(this, QString::fromLatin1(name)); };
   Text1 = box("Text1");
   Text2 = box("Text2");
   Text3 = box("Text3");
   Text6 = box("Text6");
   Text4 = box("Text4");
-  Command2 = commandButton(QStringLiteral("Command2"), QStringLiteral("C&alculate"), this);
-  Command1 = commandButton(QStringLiteral("Command1"), QStringLiteral("&Continue"), this);
-  Command4 = commandButton(QStringLiteral("Command4"), QStringLiteral("&Back"), this);
+  Command2 = deskButton(this, QStringLiteral("Command2"), QStringLiteral("C&alculate"));
+  Command1 = deskButton(this, QStringLiteral("Command1"), QStringLiteral("&Continue"));
+  Command4 = deskButton(this, QStringLiteral("Command4"), QStringLiteral("&Back"));
 
   ScreenLook look;
   look.title = QStringLiteral("Loan Eligibility Calculation Sheet");
-  layOutScreen(this, look,
+  layOutRows(this, look,
                {{QStringLiteral("Name"), Text1},
                 {QStringLiteral("Max. Eligibility Amount (80% on total cost) Rs."), Text2},
                 {QStringLiteral("Repayment Term(Max.15 yrs of service or 60yrs which ever is earlier)"), Text3},

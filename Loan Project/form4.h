@@ -1,15 +1,14 @@
 #pragma once
 // The eligibility screen.
-#include <QWidget>
+#include "screen.h"
 
 class QPushButton;
 
 namespace dwellfund {
 
 class LoanDesk;
-class TextBox;
 
-class Form4 : public QWidget {
+class Form4 : public deskset::forms::Screen {
   Q_OBJECT
  public:
   explicit Form4(LoanDesk& desk);

@@ -16,15 +16,15 @@ namespace dwellfund {
 using deskset::leadingNumber;
 using deskset::numberText;
 
-Form5::Form5(LoanDesk& desk) : desk_(desk) {
-  setUpScreen(this, QStringLiteral("Form5"));
-  Text1 = new TextBox(QStringLiteral("Text1"), this);
-  Text2 = new TextBox(QStringLiteral("Text2"), this);
-  Command4 = commandButton(QStringLiteral("Command4"), QStringLiteral("&Calculate"), this);
-  Command2 = commandButton(QStringLiteral("Command2"), QStringLiteral("C&ontinue"), this);
-  Command3 = commandButton(QStringLiteral("Command3"), QStringLiteral("&Back"), this);
+Form5::Form5(LoanDesk& desk) : Screen(desk, QStringLiteral("Form5")), desk_(desk) {
+  setUpScreen(this);
+  Text1 = deskBox(this, QStringLiteral("Text1"));
+  Text2 = deskBox(this, QStringLiteral("Text2"));
+  Command4 = deskButton(this, QStringLiteral("Command4"), QStringLiteral("&Calculate"));
+  Command2 = deskButton(this, QStringLiteral("Command2"), QStringLiteral("C&ontinue"));
+  Command3 = deskButton(this, QStringLiteral("Command3"), QStringLiteral("&Back"));
 
-  layOutScreen(this, ScreenLook{},
+  layOutRows(this, ScreenLook{},
                {{QStringLiteral("Loan Required"), Text1},
                 {QStringLiteral("Monthly E.M.I(Eligibility max. 50% of Net Income)"), Text2}},
                {Command4, Command2, Command3});
@@ -32,7 +32,6 @@ Form5::Form5(LoanDesk& desk) : desk_(desk) {
   connect(Command4, &QPushButton::clicked, this, &Form5::Command4_Click);
   connect(Command2, &QPushButton::clicked, this, &Form5::Command2_Click);
   connect(Command3, &QPushButton::clicked, this, &Form5::Command3_Click);
-  Form_Load();
 }
 
 // Once, at the first display: Continue waits for the first eligible check.

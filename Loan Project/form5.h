@@ -1,15 +1,14 @@
 #pragma once
 // The instalment screen.
-#include <QWidget>
+#include "screen.h"
 
 class QPushButton;
 
 namespace dwellfund {
 
 class LoanDesk;
-class TextBox;
 
-class Form5 : public QWidget {
+class Form5 : public deskset::forms::Screen {
   Q_OBJECT
  public:
   explicit Form5(LoanDesk& desk);
@@ -24,6 +23,9 @@ class Form5 : public QWidget {
   void Command4_Click();
   void Command2_Click();
   void Command3_Click();
+
+ protected:
+  void load() override { Form_Load(); }
 
  private:
   LoanDesk& desk_;

@@ -33,14 +33,11 @@ bool isNumberColumn(int column) {
 QString parsedText(const QLineEdit* box) { return numberText(leadingNumber(box->text())); }
 }  // namespace
 
-Form6::Form6(LoanDesk& desk) : desk_(desk) {
-  setUpScreen(this, QStringLiteral("Form6"));
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, deskset::colorFromCode(0x00C0FFFFu));
-  setPalette(pal);
-  setAutoFillBackground(true);
+Form6::Form6(LoanDesk& desk) : Screen(desk, QStringLiteral("Form6")), desk_(desk) {
+  setUpScreen(this);
+  setBackColor(0x00C0FFFFu);
 
-  auto box = [this](const char* name) { return new TextBox(QString::fromLatin1(name), this); };
+  auto box = [this](const char* name) { return deskBox(this, QString::fromLatin1(name)); };
   Text1 = box("Text1");
   Text2 = box("Text2");
   Text3 = box("Text3");
@@ -60,7 +57,7 @@ Form6::Form6(LoanDesk& desk) : desk_(desk) {
   Text17 = box("Text17");
   Text18 = box("Text18");
   Text19 = box("Text19");
-  Command1 = commandButton(QStringLiteral("Command1"), QStringLiteral("&Save"), this);
+  Command1 = deskButton(this, QStringLiteral("Command1"), QStringLiteral("&Save"));
   columnBoxes_ = {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text9, Text8, Text10,
                   Text11, Text12, Text13, Text14, Text15, Text16, Text17, Text18, Text19};
 
@@ -73,7 +70,7 @@ Form6::Form6(LoanDesk& desk) : desk_(desk) {
   look.titleColor = deskset::colorFromCode(0x000000FFu).name();
   look.labelPoints = 8.25;
   look.columns = 2;
-  layOutScreen(this, look,
+  layOutRows(this, look,
                {{QStringLiteral("Name"), Text1},
                 {QStringLiteral("Address"), Text2},
                 {QStringLiteral("Contact No."), Text3},

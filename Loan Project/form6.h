@@ -2,7 +2,7 @@
 // The review screen: the case composed from the earlier screens, a loan
 // number checked against the stored cases as it is typed, and Save.
 #include <QVector>
-#include <QWidget>
+#include "screen.h"
 
 #include "datacontrol.h"
 
@@ -11,9 +11,8 @@ class QPushButton;
 namespace dwellfund {
 
 class LoanDesk;
-class TextBox;
 
-class Form6 : public QWidget {
+class Form6 : public deskset::forms::Screen {
   Q_OBJECT
  public:
   explicit Form6(LoanDesk& desk);

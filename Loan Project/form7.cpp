@@ -1,7 +1,7 @@
 #include "form7.h"
 
 #include <QAction>
-#include <QMenuBar>
+#include <QVBoxLayout>
 #include <cmath>
 
 #include "datagrid.h"
@@ -9,6 +9,7 @@
 #include "form1.h"
 #include "loandesk.h"
 #include "numbers.h"
+#include "screen.h"
 
 namespace dwellfund {
 
@@ -18,24 +19,23 @@ const QString kByLoanNo = QStringLiteral("select * from loan where Loan_no = ?")
 const QString kByName = QStringLiteral("select * from loan where Name = ?");
 }  // namespace
 
-Form7::Form7(LoanDesk& desk) : desk_(desk) {
-  setObjectName(QStringLiteral("Form7"));
-  setWindowTitle(QStringLiteral("Housing Loan"));
+Form7::Form7(LoanDesk& desk) : Screen(desk, QStringLiteral("Form7")), desk_(desk) {
+  setUpScreen(this);
   Data1.setObjectName(QStringLiteral("Data1"));
   Data1.setDatabase(desk_.database());
-  DBGrid1 = new deskset::DataGrid(Data1, desk_.dialogs(), this);
+  DBGrid1 = new deskset::DataGrid(Data1, desk_.dialogs(), client());
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-  setCentralWidget(DBGrid1);
+  auto* fill = new QVBoxLayout(client());
+  fill->setContentsMargins(0, 0, 0, 0);
+  fill->addWidget(DBGrid1);
 
-  Details = menuBar()->addMenu(QStringLiteral("&Loan Details"));
-  Details->setObjectName(QStringLiteral("Details"));
+  Details = addMenu(QStringLiteral("Details"), QStringLiteral("&Loan Details"));
   NLoan = addItem(Details, "NLoan", QStringLiteral("&New Loan"), Qt::CTRL | Qt::Key_N, &Form7::NLoan_Click);
   Refresh = addItem(Details, "Refresh", QStringLiteral("&Refresh Data"), Qt::CTRL | Qt::Key_R, &Form7::Refresh_Click);
   Del = addItem(Details, "Del", QStringLiteral("&Delete Rec"), Qt::CTRL | Qt::Key_D, &Form7::Del_Click);
   Report = addItem(Details, "Report", QStringLiteral("Loan Repor&t"), Qt::CTRL | Qt::Key_T, &Form7::Report_Click);
   Exit = addItem(Details, "Exit", QStringLiteral("E&xit"), Qt::CTRL | Qt::Key_X, &Form7::Exit_Click);
-  Search = menuBar()->addMenu(QStringLiteral("&Search"));
-  Search->setObjectName(QStringLiteral("Search"));
+  Search = addMenu(QStringLiteral("Search"), QStringLiteral("&Search"));
   Name = addItem(Search, "Name", QStringLiteral("By N&ame"), Qt::CTRL | Qt::Key_A, &Form7::Name_Click);
   No = addItem(Search, "No", QStringLiteral("By L&oan No"), Qt::CTRL | Qt::Key_O, &Form7::No_Click);
 }
@@ -45,11 +45,13 @@ Form7::~Form7() { delete DBGrid1; }
 
 QAction* Form7::addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
                         void (Form7::*handler)()) {
-  QAction* a = menu->addAction(caption);
-  a->setObjectName(QString::fromLatin1(name));
-  a->setShortcut(key);
+  QAction* a = addMenuItem(menu, QString::fromLatin1(name), caption, key);
   connect(a, &QAction::triggered, this, handler);
   return a;
+}
+
+void Form7::load() {
+  if (!Form_Load()) desk_.endProgram(1);
 }
 
 bool Form7::Form_Load() {

@@ -1,10 +1,10 @@
 #pragma once
 // The loan register: every stored case in a grid, with the menus that start
 // a case, reload, delete, search and show the sanction report.
-#include <QMainWindow>
 #include <optional>
 
 #include "datacontrol.h"
+#include "forms/screen.h"
 
 class QAction;
 class QMenu;
@@ -17,7 +17,7 @@ namespace dwellfund {
 
 class LoanDesk;
 
-class Form7 : public QMainWindow {
+class Form7 : public deskset::forms::Screen {
   Q_OBJECT
  public:
   explicit Form7(LoanDesk& desk);
@@ -48,6 +48,10 @@ class Form7 : public QMainWindow {
   void Exit_Click();
   void Name_Click();
   void No_Click();
+
+ protected:
+  // The register's load step: an unreadable table ends the program.
+  void load() override;
 
  private:
   QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,

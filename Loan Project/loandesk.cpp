@@ -1,7 +1,5 @@
 #include "loandesk.h"
 
-#include <QScreen>
-
 #include "dialogs.h"
 #include "form1.h"
 #include "form2.h"
@@ -16,43 +14,34 @@
 namespace dwellfund {
 
 LoanDesk::LoanDesk(deskset::Dialogs& dialogs, QString databaseFile, QString reportSource)
-    : dialogs_(dialogs), databaseFile_(std::move(databaseFile)), reportSource_(std::move(reportSource)) {}
+    : Program(QStringLiteral("Housing Loan"), dialogs),
+      databaseFile_(std::move(databaseFile)),
+      reportSource_(std::move(reportSource)) {
+  registerScreen(QStringLiteral("Form1"), [this](Program&) { return new Form1(*this); });
+  registerScreen(QStringLiteral("Form2"), [this](Program&) { return new Form2(*this); });
+  registerScreen(QStringLiteral("Form3"), [this](Program&) { return new Form3(*this); });
+  registerScreen(QStringLiteral("Form4"), [this](Program&) { return new Form4(*this); });
+  registerScreen(QStringLiteral("Form5"), [this](Program&) { return new Form5(*this); });
+  registerScreen(QStringLiteral("Form6"), [this](Program&) { return new Form6(*this); });
+  registerScreen(QStringLiteral("Form7"), [this](Program&) { return new Form7(*this); });
+}
 
 LoanDesk::~LoanDesk() = default;
 
 bool LoanDesk::start() {
-  if (!form7().Form_Load()) {
-    endProgram(1);
-    return false;
-  }
-  show(form7_.get());
-  return true;
+  show(QStringLiteral("Form7"));  // its load step ends the program when the table cannot be read
+  return !ended();
 }
 
-namespace {
-template <typename F>
-F& screen(std::unique_ptr<F>& slot, LoanDesk& desk) {
-  if (!slot) slot = std::make_unique<F>(desk);
-  return *slot;
-}
-}  // namespace
+Form1& LoanDesk::form1() { return *screenAs<Form1>(QStringLiteral("Form1")); }
+Form2& LoanDesk::form2() { return *screenAs<Form2>(QStringLiteral("Form2")); }
+Form3& LoanDesk::form3() { return *screenAs<Form3>(QStringLiteral("Form3")); }
+Form4& LoanDesk::form4() { return *screenAs<Form4>(QStringLiteral("Form4")); }
+Form5& LoanDesk::form5() { return *screenAs<Form5>(QStringLiteral("Form5")); }
+Form6& LoanDesk::form6() { return *screenAs<Form6>(QStringLiteral("Form6")); }
+Form7& LoanDesk::form7() { return *screenAs<Form7>(QStringLiteral("Form7")); }
 
-Form1& LoanDesk::form1() { return screen(form1_, *this); }
-Form2& LoanDesk::form2() { return screen(form2_, *this); }
-Form3& LoanDesk::form3() { return screen(form3_, *this); }
-Form4& LoanDesk::form4() { return screen(form4_, *this); }
-Form5& LoanDesk::form5() { return screen(form5_, *this); }
-Form6& LoanDesk::form6() { return screen(form6_, *this); }
-Form7& LoanDesk::form7() { return screen(form7_, *this); }
-
-void LoanDesk::show(QWidget* s) {
-  // Without a window manager a maximized state alone leaves the window small.
-  if (!s->isMaximized())
-    if (QScreen* screen = s->screen()) s->setGeometry(screen->availableGeometry());
-  s->showMaximized();
-  s->raise();
-  s->activateWindow();
-}
+void LoanDesk::show(QWidget* s) { show(s->objectName()); }
 
 void LoanDesk::go(QWidget* from, QWidget* to) {
   from->hide();
@@ -69,7 +58,7 @@ void LoanDesk::showReport() {
     environment.refresh();
     data = report::Data::fromRecordSet(environment.recordset());
   } catch (const deskset::DataError& e) {
-    dialogs_.messageBox(QStringLiteral("The sanction report cannot read table loan through the ODBC data "
+    dialogs().messageBox(QStringLiteral("The sanction report cannot read table loan through the ODBC data "
                                        "source \"%1\".\n\n%2\n\nRun ./deskset setup-data to register it.")
                             .arg(reportSource_, e.message()),
                         deskset::StyleOkExclamation, QStringLiteral("Housing Loan"));
@@ -80,21 +69,19 @@ void LoanDesk::showReport() {
   // Closing the report brings the register back: otherwise no window is left.
   report_->setAttribute(Qt::WA_QuitOnClose, false);
   QObject::connect(report_.get(), &QDialog::finished, report_.get(), [this] {
-    if (!ended_) show(&form7());
+    if (!ended()) show(&form7());
   });
   report_->show();
 }
 
 void LoanDesk::endProgram(int status) {
-  ended_ = true;
-  for (QWidget* w : std::initializer_list<QWidget*>{form1_.get(), form2_.get(), form3_.get(), form4_.get(),
-                                                    form5_.get(), form6_.get(), form7_.get(), report_.get()})
-    if (w) {
-      // A click already under way (an access key's delayed click) must not run on.
-      w->setEnabled(false);
-      w->hide();
-    }
-  dialogs_.endProgram(status);
+  for (const char* name : {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7"})
+    if (QWidget* w = existing(QString::fromLatin1(name))) w->hide();
+  if (report_) {
+    report_->setEnabled(false);
+    report_->hide();
+  }
+  end(status);
 }
 
 }  // namespace dwellfund

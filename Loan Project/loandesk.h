@@ -1,10 +1,11 @@
 #pragma once
-// The desk as a whole: its dialogs, its screens (each made on its first
-// display, so its load step runs once) and the sanction report window.
+// The desk as a whole: its dialogs, its screens (each made on first use, its
+// load step run on its first display) and the sanction report window.
 #include <QString>
 #include <memory>
 
 #include "datacontrol.h"
+#include "forms/program.h"
 
 class QWidget;
 
@@ -25,17 +26,16 @@ class Form5;
 class Form6;
 class Form7;
 
-class LoanDesk {
+class LoanDesk : public deskset::forms::Program {
  public:
   // databaseFile: the resolved path of "loan.mdb"; reportSource: the ODBC
   // data source the sanction report reads.
   LoanDesk(deskset::Dialogs& dialogs, QString databaseFile, QString reportSource = QStringLiteral("loan"));
-  ~LoanDesk();
+  ~LoanDesk() override;
 
   // Loads and shows the register; false when the program had to end.
   bool start();
 
-  deskset::Dialogs& dialogs() { return dialogs_; }
   deskset::DatabaseLocation database() const { return deskset::DatabaseLocation::sqliteFile(databaseFile_); }
   const QString& databaseFile() const { return databaseFile_; }
 
@@ -50,27 +50,19 @@ class LoanDesk {
   // Moves from one screen to the next: hides `from`, shows `to` maximized.
   void go(QWidget* from, QWidget* to);
   void show(QWidget* screen);
+  using Program::show;
 
   // Reads table loan through the report's data source and shows the sanction
   // report; on failure says why and shows the register again.
   void showReport();
   deskset::report::ReportWindow* report() const { return report_.get(); }
 
+  // Ends the program: every window hidden and disabled.
   void endProgram(int status);
-  bool ended() const { return ended_; }
 
  private:
-  deskset::Dialogs& dialogs_;
   QString databaseFile_;
   QString reportSource_;
-  bool ended_ = false;
-  std::unique_ptr<Form7> form7_;
-  std::unique_ptr<Form1> form1_;
-  std::unique_ptr<Form2> form2_;
-  std::unique_ptr<Form3> form3_;
-  std::unique_ptr<Form4> form4_;
-  std::unique_ptr<Form5> form5_;
-  std::unique_ptr<Form6> form6_;
   std::unique_ptr<deskset::report::ReportWindow> report_;
 };
 

@@ -1,15 +1,14 @@
 #pragma once
-// What the desk's screens share: the text box that reports losing focus, the
-// fonts, the label-and-box layout, and the steps several handlers take.
+// What the desk's screens share: their boxes and buttons, the fonts, and the
+// steps several handlers take.
 #include <QLineEdit>
 #include <QString>
-#include <QVector>
 #include <initializer_list>
 #include <optional>
 
-class QLabel;
-class QPushButton;
-class QWidget;
+#include "forms/controls.h"
+#include "forms/rowlayout.h"
+#include "forms/screen.h"
 
 namespace deskset {
 class Dialogs;
@@ -17,46 +16,21 @@ class Dialogs;
 
 namespace dwellfund {
 
-// A text box that tells when the user moves the focus out of it (Tab, a click
-// elsewhere in the program, an access key), not when another window or a
-// message box takes it.
-class TextBox : public QLineEdit {
-  Q_OBJECT
- public:
-  explicit TextBox(const QString& name, QWidget* parent = nullptr);
+using deskset::forms::CommandButton;
+using deskset::forms::FieldRow;
+using deskset::forms::layOutRows;
+using deskset::forms::TextBox;
+using ScreenLook = deskset::forms::RowLook;
 
- signals:
-  void lostFocus();
-
- protected:
-  void focusOutEvent(QFocusEvent* event) override;
-};
-
-QPushButton* commandButton(const QString& name, const QString& caption, QWidget* parent);
 // "MS Sans Serif" is not on Linux; Liberation Sans stands in at the same size.
 QFont sansFont(double pointSize, bool bold);
 
-struct FieldRow {
-  QString label;  // none for a row of check boxes
-  QWidget* box;
-  QWidget* beside = nullptr;  // a second control on the same row
-};
-
-// Lays a screen out as the desk's screens look: an optional title, the label
-// and box pairs in `columns` columns (filled top to bottom), then the buttons.
-// The focus order follows `rows`, then the buttons.
-struct ScreenLook {
-  QString title;
-  double titlePoints = 13.5;
-  QString titleColor;  // a style-sheet colour; empty for the default
-  double labelPoints = 9.75;
-  int columns = 1;
-};
-void layOutScreen(QWidget* screen, const ScreenLook& look, const QVector<FieldRow>& rows,
-                  const QVector<QWidget*>& buttons, QWidget* side = nullptr);
-
-// Caption "Housing Loan" and the object name the screen is known by.
-void setUpScreen(QWidget* screen, const QString& name);
+// The desk's screens: caption "Housing Loan", maximized.
+void setUpScreen(deskset::forms::Screen* screen);
+// A box and a button as the desk's screens show them, placed by layOutRows.
+TextBox* deskBox(deskset::forms::Screen* screen, const QString& name);
+// A gate that puts the focus back still lets the button's step run after it.
+CommandButton* deskButton(deskset::forms::Screen* screen, const QString& name, const QString& caption);
 
 // The required-box check of the Continue buttons: false, after its message,
 // when any box is empty. Blanks count as filled.

@@ -163,9 +163,10 @@ TEST_F(DeskTest, GateRunsBeforeTheClickedButtonsStep) {
   EXPECT_FALSE(desk->form3().isVisible());
 }
 
-// A real click on a button while a gate's box is up: the box takes the mouse
-// release, and the button's step must still run once the box is closed.
-TEST_F(DeskTest, GateBoxDuringAMouseClickStillRunsTheButtonsStep) {
+// The three gates, each with a value it refuses, the screen's Continue, the
+// boxes shown and the screen up afterwards; the other required boxes filled.
+class GateTest : public DeskTest {
+ protected:
   struct Case {
     QWidget* screen;
     QLineEdit* box;
@@ -174,20 +175,28 @@ TEST_F(DeskTest, GateBoxDuringAMouseClickStillRunsTheButtonsStep) {
     QStringList messages;
     QWidget* shownAfter;
   };
-  Form1& a = desk->form1();
-  Form2& p = desk->form2();
-  Form3& g = desk->form3();
-  for (QLineEdit* b : {a.Text1, a.Text3, a.Text7}) b->setText("1");
-  p.Text1->setText("1000000");
-  p.Text6->setText("800000");
-  const Case cases[] = {
-      {&p, p.Text3, "16", p.Command1,
-       {"Sorry! Enter the term within 15 yrs ", "Please fill the details properly"}, &p},
-      {&g, g.Text5, "5000", g.Command1,
-       {"Sorry this guarantor is not eligible", "Please click on Calculate to find out your eligibility!"},
-       &desk->form4()},
-      {&a, a.Text9, "60", a.Command1, {"Sorry you are not eligible"}, nullptr},
-  };
+  std::vector<Case> gateCases() {
+    Form1& a = desk->form1();
+    Form2& p = desk->form2();
+    Form3& g = desk->form3();
+    for (QLineEdit* b : {a.Text1, a.Text3, a.Text7}) b->setText("1");
+    p.Text1->setText("1000000");
+    p.Text6->setText("800000");
+    return {
+        {&p, p.Text3, "16", p.Command1,
+         {"Sorry! Enter the term within 15 yrs ", "Please fill the details properly"}, &p},
+        {&g, g.Text5, "5000", g.Command1,
+         {"Sorry this guarantor is not eligible", "Please click on Calculate to find out your eligibility!"},
+         &desk->form4()},
+        {&a, a.Text9, "60", a.Command1, {"Sorry you are not eligible"}, nullptr},
+    };
+  }
+};
+
+// A real click on a button while a gate's box is up: the box takes the mouse
+// release, and the button's step must still run once the box is closed.
+TEST_F(GateTest, GateBoxDuringAMouseClickStillRunsTheButtonsStep) {
+  const auto cases = gateCases();
   for (const Case& c : cases) {
     desk->show(c.screen);
     type(c.box, c.text);
@@ -211,6 +220,43 @@ TEST_F(DeskTest, GateBoxDuringAMouseClickStillRunsTheButtonsStep) {
     dialogs.onShow({});
   }
   EXPECT_TRUE(dialogs.ended());
+}
+
+// Continue's access key pressed with the cursor still in a gate's box: the
+// gate runs first, exactly as for a click on the button.
+TEST_F(GateTest, AccessKeyRunsTheGateBeforeTheButtonsStep) {
+  const auto cases = gateCases();
+  for (const Case& c : cases) {
+    desk->show(c.screen);
+    type(c.box, c.text);
+    dialogs.clear();
+    QTest::keyClick(c.box, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(dialogs.texts(), c.messages) << c.text.toStdString();
+    if (c.shownAfter) {
+      EXPECT_TRUE(c.shownAfter->isVisible()) << c.text.toStdString();
+    }
+  }
+  EXPECT_TRUE(dialogs.ended());
+  EXPECT_EQ(desk->form2().Text3->text(), "");
+  EXPECT_EQ(desk->form3().Text5->text(), "");
+  EXPECT_FALSE(desk->form1().isVisible());
+}
+
+// Enter and Space on a focused button press it.
+TEST_F(DeskTest, EnterOrSpaceOnAFocusedButtonPressesIt) {
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    Form3& g = desk->form3();
+    desk->show(&g);
+    type(g.Text5, "6000");
+    tab();
+    ASSERT_TRUE(g.Command1->hasFocus());
+    dialogs.clear();
+    QTest::keyClick(g.Command1, key);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Please click on Calculate to find out your eligibility!"}) << key;
+    EXPECT_FALSE(g.isVisible()) << key;
+    EXPECT_TRUE(desk->form4().isVisible()) << key;
+    desk->form4().hide();
+  }
 }
 
 TEST_F(DeskTest, ContinueRefusesEmptyRequiredBoxes) {

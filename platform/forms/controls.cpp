@@ -34,7 +34,7 @@ bool CommandButton::pressAllowed() const {
   // A lost-focus step that refuses puts the focus back where it wants it,
   // or leaves nothing enabled to press.
   if (!isEnabled() || !isVisible() || !window()->isEnabled()) return false;
-  return !(focusPolicy() & Qt::ClickFocus) || window()->focusWidget() == this;
+  return !refocusStopsPress_ || !(focusPolicy() & Qt::ClickFocus) || window()->focusWidget() == this;
 }
 
 bool CommandButton::event(QEvent* event) {

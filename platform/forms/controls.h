@@ -34,6 +34,12 @@ class CommandButton : public QPushButton {
  public:
   explicit CommandButton(const QString& caption, QWidget* parent = nullptr);
 
+  // Whether a lost-focus step that keeps the focus in its box stops the
+  // press (the default). Off, the button's step runs after any such step, as
+  // long as the screen is still up and enabled and the button enabled.
+  void setRefocusStopsPress(bool on) { refocusStopsPress_ = on; }
+  bool refocusStopsPress() const { return refocusStopsPress_; }
+
  protected:
   bool event(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -43,6 +49,8 @@ class CommandButton : public QPushButton {
   // Takes the focus as a press does; false when a step refused the press.
   bool takeFocusForPress(Qt::FocusReason reason);
   bool pressAllowed() const;
+
+  bool refocusStopsPress_ = true;
 };
 
 // A label whose caption is always plain text: typed names never read as markup.

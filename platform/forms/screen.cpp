@@ -54,10 +54,21 @@ void Screen::setClientSize(int widthTwips, int heightTwips) {
 }
 
 void Screen::setBackColor(quint32 colorCode) {
-  QPalette pal = client_->palette();
+  // The screen carries it, so its controls inherit it; the menu bar keeps
+  // the system's colour.
+  QPalette pal = palette();
   pal.setColor(QPalette::Window, deskset::colorFromCode(colorCode));
-  client_->setPalette(pal);
+  setPalette(pal);
   client_->setAutoFillBackground(true);
+  keepMenuBarColour();
+}
+
+void Screen::keepMenuBarColour() {
+  QWidget* bar = menuWidget();
+  if (!bar) return;
+  QPalette pal = bar->palette();
+  pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+  bar->setPalette(pal);
 }
 
 void Screen::setDesignFont(const QString& family, double points, bool bold, bool italic) {
@@ -176,7 +187,10 @@ Timer* Screen::addTimer(const QString& name, int intervalMs, bool enabled) {
 QMenu* Screen::addMenu(const QString& name, const QString& caption, bool visible) {
   auto* menu = new QMenu(caption, this);
   menu->setObjectName(name);
-  if (visible) menuBar()->addMenu(menu);
+  if (visible) {
+    menuBar()->addMenu(menu);
+    keepMenuBarColour();
+  }
   return menu;
 }
 

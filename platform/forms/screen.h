@@ -109,6 +109,7 @@ class Screen : public QMainWindow {
 
  private:
   void fitWindow();
+  void keepMenuBarColour();
   void applyPlacement();
 
   Program& program_;

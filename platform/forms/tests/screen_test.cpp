@@ -13,6 +13,7 @@
 #include "forms/listbox.h"
 #include "forms/look.h"
 #include "forms/program.h"
+#include "forms/rowlayout.h"
 #include "forms/screen.h"
 #include "forms/timer.h"
 #include "scripted_dialogs.h"
@@ -192,6 +193,27 @@ TEST_P(PressTest, AStepThatEndsTheProgramStopsThePress) {
   EXPECT_TRUE(dialogs.ended());
 }
 
+// A screen whose steps run after its gates, whatever the gate did with the
+// focus: the press goes on unless the screen was disabled or the program ended.
+TEST_P(PressTest, WithRefocusAllowedTheStepRunsAfterTheRefusal) {
+  Sample* s = shown();
+  s->Command1->setRefocusStopsPress(false);
+  s->Text1->setFocus();
+  s->refuse = true;
+  GetParam().press(*s);
+  EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("refused")});
+  // Tab never leaves the refusing box, so only a press on the button goes on.
+  EXPECT_EQ(s->clicks, std::string(GetParam().name) == "TabThenEnter" ? 0 : 1);
+  EXPECT_FALSE(s->Command1->isDown());
+  s->refuse = false;
+  s->endOnLeave = true;
+  s->Text1->setFocus();
+  const int before = s->clicks;
+  GetParam().press(*s);
+  EXPECT_EQ(s->clicks, before);
+  EXPECT_TRUE(dialogs.ended());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Forms, PressTest,
     ::testing::Values(
@@ -281,3 +303,41 @@ TEST_F(FormsTest, DesignedColoursReachEveryKindOfControl) {
 }
 
 }  // namespace
+
+// A screen without designed places: label and box rows, then the buttons.
+TEST_F(FormsTest, RowLayoutGivesBuddiesNamesAndTheFocusOrder) {
+  class Rows : public Screen {
+   public:
+    explicit Rows(Program& p) : Screen(p, QStringLiteral("Form2")) {
+      Text1 = addTextBox(QStringLiteral("Text1"), {});
+      Text2 = addTextBox(QStringLiteral("Text2"), {});
+      Text3 = addTextBox(QStringLiteral("Text3"), {});
+      Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("&Continue"), {});
+      RowLook look;
+      look.title = QStringLiteral("Title here");
+      look.columns = 2;
+      layOutRows(this, look,
+                 {{QStringLiteral("Name"), Text1}, {QStringLiteral("Age "), Text2}, {QStringLiteral("Town"), Text3}},
+                 {Command1});
+    }
+    TextBox *Text1, *Text2, *Text3;
+    CommandButton* Command1;
+  };
+  program.registerScreen<Rows>(QStringLiteral("Form2"));
+  program.show(QStringLiteral("Form2"));
+  auto* r = program.screenAs<Rows>(QStringLiteral("Form2"));
+  const QList<QLabel*> labels = r->client()->findChildren<QLabel*>();
+  QStringList buddies;
+  for (QLabel* l : labels)
+    if (l->buddy()) buddies << l->text() + "=" + l->buddy()->objectName();
+  EXPECT_EQ(buddies, (QStringList{"Name=Text1", "Age =Text2", "Town=Text3"}));
+  EXPECT_EQ(r->Text2->accessibleName(), "Age");
+  EXPECT_EQ(r->findChild<QLabel*>("Title")->text(), "Title here");
+  EXPECT_EQ(r->focusWidget(), r->Text1);
+  QStringList order;
+  for (QWidget* w = r->Text1; order.size() < 4; w = w->nextInFocusChain())
+    if (w->focusPolicy() & Qt::TabFocus) order << w->objectName();
+  EXPECT_EQ(order, (QStringList{"Text1", "Text2", "Text3", "Command1"}));
+  // Two columns: the third row stands to the right of the first.
+  EXPECT_GT(r->Text3->mapTo(r, QPoint()).x(), r->Text1->mapTo(r, QPoint()).x());
+}
