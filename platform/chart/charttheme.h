@@ -26,7 +26,7 @@ QFont labelFont(const QSizeF& controlSize);
 QColor edgeOf(const QColor& fill);
 QString valueText(double value);
 // How far apart the lines of a value scale stand at least, in label heights.
-constexpr double kLineSpacing = 3.5;
+constexpr double kLineSpacing = 3.0;
 }  // namespace theme
 
 // A value axis: from min to max in steps, each a round number.

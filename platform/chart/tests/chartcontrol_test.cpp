@@ -307,3 +307,27 @@ TEST(ChartControl, EveryTypeDrawsInsideItsBoundsSmallAndLarge) {
 }
 
 }  // namespace
+
+TEST(ChartControl, EveryTypeCopesWithAnEmptyOrTinyGrid) {
+  struct Case {
+    const char* name;
+    ChartData data;
+  };
+  ChartData ragged = ChartData::fromRows({{5, 9, 2}, {7}});
+  for (const Case& c : {Case{"empty", ChartData{}}, Case{"one cell", ChartData::fromRows({{7}})},
+                        Case{"one row", ChartData::fromRows({{3, 1, 4}})}, Case{"all zero", ChartData::fromRows({{0, 0}, {0, 0}})},
+                        Case{"ragged", ragged}}) {
+    ChartControl control;
+    control.setData(c.data);
+    for (const ChartType& type : chartTypes()) {
+      SCOPED_TRACE(std::string(c.name) + ", " + type.name);
+      ASSERT_TRUE(control.setChartType(type.code));
+      const Rendered r = render(control, {240, 160});
+      int outside = 0;
+      for (int y = 0; y < r.image.height(); ++y)
+        for (int x = 0; x < r.image.width(); ++x)
+          if (!r.target.contains(x, y)) outside += r.image.pixel(x, y) != kOutside.rgb();
+      EXPECT_EQ(outside, 0);
+    }
+  }
+}
