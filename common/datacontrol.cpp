@@ -359,7 +359,12 @@ void RecordSet::update() {
     for (int c : order) q.addBindValue(pending_.value(c));
   }
   execOrThrow(q);
-  const QVariant id = q.lastInsertId();
+  QVariant id = q.lastInsertId();
+  if (!id.isValid()) {
+    // The ODBC driver gives no insert id; SQLite keeps it per connection.
+    QSqlQuery last(QSqlDatabase::database(connection_, false));
+    if (last.exec(QStringLiteral("select last_insert_rowid()")) && last.next()) id = last.value(0);
+  }
   cancelUpdate();
   if (id.isValid()) {
     // Like a dynaset, the new row joins the end of the set; the current row stays.

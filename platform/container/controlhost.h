@@ -1,0 +1,22 @@
+#pragma once
+// The container for control libraries: opens a .ui form through QUiLoader,
+// which builds each control from its Designer plugin.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QWidget;
+
+namespace deskset::container {
+
+// Where the control plugins are looked for: our build's lib/designer folder
+// beside the program's bin folder, then Qt's own plugin paths.
+QStringList pluginFolders();
+
+// The form as a window, or null with the reason in *error.
+std::unique_ptr<QWidget> loadForm(const QString& path, QString* error);
+
+// The settings name of a form's controls: a form is named after its library.
+QString settingsNameOf(const QString& formPath);
+
+}  // namespace deskset::container
