@@ -32,11 +32,14 @@ void RichTextBox::setText(const QString& text) {
 
 void RichTextBox::replaceDocument(QTextDocument* doc) {
   QTextDocument* old = document();
+  // The box deletes its first document itself in setDocument; only the ones
+  // set here are ours to delete, and old must not be read after that.
+  const bool ours = old->parent() == this;
   doc->setParent(this);
   doc->setDefaultFont(old->defaultFont());
   doc->setModified(false);
   setDocument(doc);
-  if (old->parent() == this) old->deleteLater();
+  if (ours) old->deleteLater();
   moveCursor(QTextCursor::Start);
 }
 
