@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "fixture.h"
 #include "password.h"
@@ -220,4 +221,29 @@ TEST(ApplicationEnd, GoesToTheConfirmationInTheSameFrame) {
   EXPECT_EQ(thanks.Label1->text(), QStringLiteral("Thankyou"));
   EXPECT_EQ(thanks.Label2->text(), QStringLiteral("We will contact you Soon."));
   EXPECT_EQ(thanks.elements().size(), 2);
+}
+
+TEST(ApplicationSubmit, TwoApplicantsAtOnceBothStored) {
+  CourseTable table;
+  // Each form on a thread of its own, as the page host runs them.
+  // Only two boxes typed: the others store the empty text.
+  const auto applicant = [](const QString& name) {
+    deskset::testing::ScriptedDialogs dialogs;
+    Application page(dialogs);
+    QJsonObject values = {{"Text1", name}, {"Text10", name + "@example.org"}};
+    page.takeValues(values);
+    page.dispatch(QStringLiteral("Command1"), QStringLiteral("click"), {});
+    return page.Command2->isEnabled() && dialogs.shown().empty();
+  };
+  bool first = false, second = false;
+  std::thread a([&] { first = applicant(QStringLiteral("FIRST")); });
+  std::thread b([&] { second = applicant(QStringLiteral("SECOND")); });
+  a.join();
+  b.join();
+  EXPECT_TRUE(first);
+  EXPECT_TRUE(second);
+  QStringList names;
+  for (const auto& row : table.rows()) names << row[0].toString();
+  names.sort();
+  EXPECT_EQ(names, (QStringList{"FIRST", "SECOND"}));
 }

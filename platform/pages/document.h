@@ -39,8 +39,9 @@ class Element : public QObject {
   QString name() const { return objectName(); }
 
   // A text box's or combo box's value, or the caption of a label, button or
-  // data control.
-  QString text() const { return text_; }
+  // data control. Never a null string, so that an untouched box stores the
+  // empty text rather than Null.
+  QString text() const { return text_.isNull() ? QStringLiteral("") : text_; }
   void setText(const QString& text);
   bool isEnabled() const { return enabled_; }
   void setEnabled(bool enabled);

@@ -83,6 +83,9 @@ TEST(DocumentEvents, DispatchesOnlyKnownElementsAndEvents) {
   EXPECT_FALSE(page.dispatch(QStringLiteral("Command1"), QStringLiteral("explode"), {}));
   EXPECT_FALSE(page.dispatch(QStringLiteral("Line1"), QStringLiteral("click"), {}));
 
+  EXPECT_FALSE(page.text->text().isNull());  // untouched: the empty text, not Null
+  page.text->setText({});
+  EXPECT_FALSE(page.text->text().isNull());
   EXPECT_TRUE(page.takeValues({{QStringLiteral("Text1"), QStringLiteral("typed")}}));
   EXPECT_EQ(page.text->text(), QStringLiteral("typed"));
   EXPECT_FALSE(page.takeValues({{QStringLiteral("Command1"), QStringLiteral("x")}}));
