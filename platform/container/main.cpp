@@ -4,6 +4,8 @@
 #include <QCommandLineParser>
 #include <QWidget>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <termios.h>
 #include <unistd.h>
 
@@ -60,10 +62,18 @@ int setPassword(const QString& program) {
   return status;
 }
 
+// Setting a password needs no display.
+bool onlySettingPassword(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--set-password") == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  std::unique_ptr<QCoreApplication> app(onlySettingPassword(argc, argv) ? new QCoreApplication(argc, argv)
+                                                                        : new QApplication(argc, argv));
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Shows a form of controls from their libraries."));
   parser.addHelpOption();
@@ -71,7 +81,7 @@ int main(int argc, char** argv) {
       QStringLiteral("set-password"), QStringLiteral("Ask for the password of the form's controls and store its hash."));
   parser.addOption(setPasswordOption);
   parser.addPositionalArgument(QStringLiteral("form"), QStringLiteral("The .ui form to show."));
-  parser.process(app);
+  parser.process(*app);
   const QStringList forms = parser.positionalArguments();
   if (forms.size() != 1) parser.showHelp(2);
   const QString form = forms.first();
@@ -85,7 +95,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   window->show();
-  const int status = app.exec();
+  const int status = app->exec();
   window.reset();
   return status;
 }

@@ -50,7 +50,8 @@ TEST(ControlHost, SetPasswordStoresOnlyAHashOfTwoMatchingEntries) {
     QProcess host;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", home.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("QT_QPA_PLATFORM");  // no display is needed
+    env.remove("DISPLAY");
     host.setProcessEnvironment(env);
     host.start(hostProgram(), {"--set-password", "/nowhere/Sample.ui"});
     ASSERT_TRUE(host.waitForStarted());
