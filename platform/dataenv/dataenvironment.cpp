@@ -7,6 +7,9 @@
 #include <QSqlQuery>
 #include <QSqlDriver>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <vector>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -142,32 +145,23 @@ Cell cellKind(SQLSMALLINT type) {
   }
 }
 
-}  // namespace
 
-// Reads through the driver's own interface, cell by cell into the store:
-// the rows of a large table arrive many times faster than through QVariants.
-void Recordset::read() {
-  connection_.open();
-  const qint64 version = dataVersion();
-  const QSqlDatabase db = QSqlDatabase::database(connection_.sqlConnection(), false);
-  // The ODBC driver hands out its connection handle as a pointer.
-  const QVariant handle = db.driver()->handle();
-  if (db.driverName() != QStringLiteral("QODBC") || !handle.isValid() ||
-      handle.metaType() != QMetaType::fromType<void*>())
-    throw DataError(QStringLiteral("The data source %1 is not an ODBC connection.").arg(connection_.dataSource()));
-  const Statement st(*static_cast<const SQLHANDLE*>(handle.constData()));
-  const auto fail = [&](const QString& why) {
-    return DataError(QStringLiteral("Cannot read table %1: %2").arg(table_, why));
-  };
+// What one read of the table found.
+struct Rows {
+  QStringList columns;
+  QByteArray cells;
+  QVector<qsizetype> starts;
+};
+
+using Failure = std::function<DataError(const QString&)>;
+
+// Runs the query on a fresh statement; gives the columns' names and kinds.
+QVector<Cell> execute(const Statement& st, const QByteArray& sql, QStringList& columns, const Failure& fail) {
   if (st.get() == SQL_NULL_HSTMT) throw fail(QStringLiteral("no statement could be made"));
-  QString quoted = table_;
-  quoted.replace(u'"', QStringLiteral("\"\""));
-  const QByteArray sql = QStringLiteral("select * from \"%1\"").arg(quoted).toUtf8();
   if (!SQL_SUCCEEDED(SQLExecDirect(st.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQL_NTS)))
     throw fail(st.error());
   SQLSMALLINT n = 0;
   SQLNumResultCols(st.get(), &n);
-  QStringList columns;
   QVector<Cell> kinds;
   for (SQLUSMALLINT c = 1; c <= n; ++c) {
     SQLCHAR name[256] = {};
@@ -177,13 +171,74 @@ void Recordset::read() {
     columns << QString::fromUtf8(reinterpret_cast<const char*>(name));
     kinds << cellKind(type);
   }
+  return kinds;
+}
 
-  QByteArray cells;
-  QVector<qsizetype> starts;
+// Rows fetched a block at a time into bound buffers, the quick way. No value
+// when a text is longer than its buffer: then the caller reads cell by cell.
+std::optional<Rows> readInBlocks(SQLHDBC dbc, const QByteArray& sql, const Failure& fail) {
+  constexpr SQLULEN kBlock = 256;
+  constexpr SQLLEN kWidth = 1024;
+  const Statement st(dbc);
+  Rows rows;
+  SQLULEN fetched = 0;
+  if (st.get() != SQL_NULL_HSTMT) {
+    SQLSetStmtAttr(st.get(), SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
+    SQLSetStmtAttr(st.get(), SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kBlock), 0);
+    SQLSetStmtAttr(st.get(), SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+  }
+  const QVector<Cell> kinds = execute(st, sql, rows.columns, fail);
+  const int n = static_cast<int>(kinds.size());
+  std::vector<char> text(size_t(n) * kBlock * kWidth);
+  std::vector<double> reals(size_t(n) * kBlock);
+  std::vector<qint64> wholes(size_t(n) * kBlock);
+  std::vector<SQLLEN> indicators(size_t(n) * kBlock);
+  for (int c = 0; c < n; ++c) {
+    SQLLEN* indicator = &indicators[size_t(c) * kBlock];
+    const SQLRETURN bound =
+        kinds[c] == Real    ? SQLBindCol(st.get(), SQLUSMALLINT(c + 1), SQL_C_DOUBLE, &reals[size_t(c) * kBlock], 0, indicator)
+        : kinds[c] == Whole ? SQLBindCol(st.get(), SQLUSMALLINT(c + 1), SQL_C_SBIGINT, &wholes[size_t(c) * kBlock], 0, indicator)
+                            : SQLBindCol(st.get(), SQLUSMALLINT(c + 1), SQL_C_CHAR, &text[size_t(c) * kBlock * kWidth], kWidth, indicator);
+    if (!SQL_SUCCEEDED(bound)) return std::nullopt;
+  }
+  SQLRETURN r;
+  while (SQL_SUCCEEDED(r = SQLFetch(st.get()))) {
+    for (SQLULEN row = 0; row < fetched; ++row) {
+      rows.starts.append(rows.cells.size());
+      for (int c = 0; c < n; ++c) {
+        const SQLLEN indicator = indicators[size_t(c) * kBlock + row];
+        if (indicator == SQL_NULL_DATA) {
+          rows.cells.append(char(Null));
+        } else if (kinds[c] == Real) {
+          rows.cells.append(char(Real));
+          put(rows.cells, reals[size_t(c) * kBlock + row]);
+        } else if (kinds[c] == Whole) {
+          rows.cells.append(char(Whole));
+          put(rows.cells, wholes[size_t(c) * kBlock + row]);
+        } else {
+          if (indicator == SQL_NO_TOTAL || indicator >= kWidth || indicator < 0) return std::nullopt;
+          rows.cells.append(char(Text));
+          put(rows.cells, quint32(indicator));
+          rows.cells.append(&text[(size_t(c) * kBlock + row) * kWidth], indicator);
+        }
+      }
+    }
+  }
+  if (r != SQL_NO_DATA) throw fail(st.error());
+  return rows;
+}
+
+// Rows one cell at a time, texts of any length in as many pieces as they take.
+Rows readCellByCell(SQLHDBC dbc, const QByteArray& sql, const Failure& fail) {
+  const Statement st(dbc);
+  Rows rows;
+  const QVector<Cell> kinds = execute(st, sql, rows.columns, fail);
+  const auto n = SQLUSMALLINT(kinds.size());
+  QByteArray& cells = rows.cells;
   char buffer[4096];
   SQLRETURN r;
   while (SQL_SUCCEEDED(r = SQLFetch(st.get()))) {
-    starts.append(cells.size());
+    rows.starts.append(cells.size());
     for (SQLUSMALLINT c = 1; c <= n; ++c) {
       SQLLEN indicator = 0;
       const Cell kind = kinds[c - 1];
@@ -201,8 +256,7 @@ void Recordset::read() {
         }
         continue;
       }
-      // Text, in as many pieces as it takes; each piece but the last fills
-      // the buffer less its terminating zero.
+      // Each piece but the last fills the buffer less its terminating zero.
       const qsizetype at = cells.size();
       cells.append(char(Text));
       put(cells, quint32(0));
@@ -226,11 +280,36 @@ void Recordset::read() {
     }
   }
   if (r != SQL_NO_DATA) throw fail(st.error());
-  cells.squeeze();
-  starts.squeeze();
-  columns_ = columns;
-  cells_ = std::move(cells);
-  rowStart_ = std::move(starts);
+  return rows;
+}
+
+}  // namespace
+
+// Reads through the driver's own interface into the store: the rows of a
+// large table arrive many times faster than through QVariants.
+void Recordset::read() {
+  connection_.open();
+  const qint64 version = dataVersion();
+  const QSqlDatabase db = QSqlDatabase::database(connection_.sqlConnection(), false);
+  // The ODBC driver hands out its connection handle as a pointer.
+  const QVariant handle = db.driver()->handle();
+  if (db.driverName() != QStringLiteral("QODBC") || !handle.isValid() ||
+      handle.metaType() != QMetaType::fromType<void*>())
+    throw DataError(QStringLiteral("The data source %1 is not an ODBC connection.").arg(connection_.dataSource()));
+  const auto dbc = static_cast<SQLHDBC>(*static_cast<const SQLHANDLE*>(handle.constData()));
+  const Failure fail = [&](const QString& why) {
+    return DataError(QStringLiteral("Cannot read table %1: %2").arg(table_, why));
+  };
+  QString quoted = table_;
+  quoted.replace(u'"', QStringLiteral("\"\""));
+  const QByteArray sql = QStringLiteral("select * from \"%1\"").arg(quoted).toUtf8();
+  std::optional<Rows> rows = readInBlocks(dbc, sql, fail);
+  if (!rows) rows = readCellByCell(dbc, sql, fail);
+  rows->cells.squeeze();
+  rows->starts.squeeze();
+  columns_ = rows->columns;
+  cells_ = std::move(rows->cells);
+  rowStart_ = std::move(rows->starts);
   readAtVersion_ = version;
   open_ = true;
   pos_ = rowStart_.isEmpty() ? -1 : 0;
