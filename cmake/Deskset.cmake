@@ -1,11 +1,17 @@
 # Functions every application, stand-in and test folder builds with.
 
-# deskset_add_test(NAME SOURCES ... LIBS ...): a GoogleTest program under ctest,
-# run offscreen, with the shared test doubles and fixtures linked in.
+# deskset_add_test(NAME SOURCES ... LIBS ... [ON_PAGES]): a GoogleTest program
+# under ctest, run offscreen, with the shared test doubles and fixtures linked
+# in. ON_PAGES: a test of pages, whose common layer is the page runtime's own,
+# so that the process holds one copy of it.
 function(deskset_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "ON_PAGES" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE deskset_testing ${T_LIBS})
+  if(T_ON_PAGES)
+    target_link_libraries(${name} PRIVATE deskset_testing_pages ${T_LIBS})
+  else()
+    target_link_libraries(${name} PRIVATE deskset_testing ${T_LIBS})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
