@@ -5,9 +5,6 @@
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QTcpServer>
-#include <QWebSocket>
-#include <QWebSocketCorsAuthenticator>
-#include <QWebSocketServer>
 
 #include "httpserver.h"
 #include "pagesession.h"
@@ -42,19 +39,11 @@ PageServer::PageServer(QObject* parent)
     : QObject(parent),
       http_(std::make_unique<HttpServer>([this](const HttpRequest& r) { return serve(r); },
                                          [this] { return securityHeaders(); })),
-      socketListener_(std::make_unique<QTcpServer>()),
-      sockets_(std::make_unique<QWebSocketServer>(QStringLiteral("deskset pages"), QWebSocketServer::NonSecureMode)) {
-  // Our own listener, for its longer queue; the socket server only shakes hands.
+      socketListener_(std::make_unique<QTcpServer>()) {
   socketListener_->setListenBacklogSize(kListenBacklog);
-  connect(socketListener_.get(), &QTcpServer::newConnection, this, [this] {
-    while (QTcpSocket* s = socketListener_->nextPendingConnection()) sockets_->handleConnection(s);
-  });
+  connect(socketListener_.get(), &QTcpServer::newConnection, this, &PageServer::acceptSocket);
   served_.insert(QStringLiteral("/pages.js"), {pageScript(), "text/javascript; charset=utf-8"});
   served_.insert(QStringLiteral("/pages.css"), {pageStyle(), "text/css; charset=utf-8"});
-  connect(sockets_.get(), &QWebSocketServer::newConnection, this, &PageServer::acceptSocket);
-  // Only our own pages may open a page instance: refused before the handshake.
-  connect(sockets_.get(), &QWebSocketServer::originAuthenticationRequired, this,
-          [this](QWebSocketCorsAuthenticator* auth) { auth->setAllowed(originAllowed(auth->origin())); });
 }
 
 PageServer::~PageServer() { closeAll(); }
@@ -131,23 +120,20 @@ HttpAnswer PageServer::serve(const HttpRequest& request) const {
   return {200, {{"Content-Type", it->type}}, it->body};
 }
 
+// Each connection gets a thread of its own, where it shakes hands and its page runs.
 void PageServer::acceptSocket() {
-  while (sockets_->hasPendingConnections()) {
-    std::unique_ptr<QWebSocket> socket(sockets_->nextPendingConnection());
-    if (!socket) continue;
-    socket->setParent(nullptr);
-    const auto cls = classes_.constFind(socket->requestUrl().path());
-    if (!originAllowed(socket->origin()) || cls == classes_.constEnd()) {
-      socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
-      socket.release()->deleteLater();
-      continue;
-    }
-    auto* session = new PageSession(std::move(socket), *cls);
+  while (QTcpSocket* connection = socketListener_->nextPendingConnection()) {
+    auto* session = new PageSession(connection, *this);
     connect(session, &PageSession::finished, this, &PageServer::sessionFinished);
     sessions_.append(session);
     session->start();
     emit pageOpened();
   }
+}
+
+const PageClass* PageServer::pageClass(const QString& path) const {
+  const auto it = classes_.constFind(path);
+  return it == classes_.constEnd() ? nullptr : &*it;
 }
 
 void PageServer::sessionFinished(PageSession* session) {

@@ -1,8 +1,9 @@
 #pragma once
 // Serves browser-hosted pages on 127.0.0.1: each page class at its own file
 // name ("/Update.vbd"), and one live page instance per WebSocket that the
-// page's script opens, on a second port, to the same path. Each instance runs its handlers
-// one at a time on a thread of its own, so a handler may wait for a dialog.
+// page's script opens, on a second port, to the same path. Each instance, with
+// its socket, runs on a thread of its own, its handlers one at a time, so a
+// handler may wait for a dialog and busy pages never queue behind each other.
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -15,7 +16,6 @@
 #include "document.h"
 
 class QTcpServer;
-class QWebSocketServer;
 
 namespace deskset::pages {
 
@@ -66,6 +66,11 @@ class PageServer : public QObject {
   quint16 socketPort() const;
   QUrl url(const QString& file) const;
 
+  // For the pages' threads; unchanged once the server listens.
+  bool originAllowed(const QString& origin) const;
+  const PageClass* pageClass(const QString& path) const;
+
+  // Connections on the socket port, before and after their handshake.
   int openPages() const { return static_cast<int>(sessions_.size()); }
   // Closes every page (their unload steps run) and waits for their threads.
   void closeAll();
@@ -82,14 +87,12 @@ class PageServer : public QObject {
   HttpAnswer serve(const HttpRequest& request) const;
   QList<QPair<QByteArray, QByteArray>> securityHeaders() const;
   void acceptSocket();
-  bool originAllowed(const QString& origin) const;
   void sessionFinished(PageSession* session);
 
   QByteArray withSocketPort(QByteArray html) const;
 
   std::unique_ptr<HttpServer> http_;
   std::unique_ptr<QTcpServer> socketListener_;
-  std::unique_ptr<QWebSocketServer> sockets_;
   QHash<QString, QByteArray> pages_;  // page markup before the socket port is known
   quint16 port_ = 0;
   QString start_;

@@ -1,34 +1,40 @@
 #pragma once
-// One live page: its socket on the server's thread, its instance and handlers
-// on a thread of its own, and the dialogs that pass between the two.
+// One live page on a thread of its own: its socket, its instance, its handlers
+// and its dialogs. A click is read, handled and answered on that one thread,
+// so many pages busy at once run side by side and never queue behind the
+// server's thread, which only accepts connections.
+#include <QEventLoop>
 #include <QJsonObject>
 #include <QObject>
-#include <QPointer>
 #include <QThread>
+#include <QTcpSocket>
 #include <QWebSocket>
-#include <condition_variable>
+#include <QWebSocketServer>
+#include <deque>
 #include <memory>
-#include <mutex>
+#include <optional>
 
 #include "pageserver.h"
 
 namespace deskset::pages {
 
-// Message and input boxes shown inside the page; the handler's thread waits
-// for the answer. A page that closes answers every box with Cancel.
+// Message and input boxes shown inside the page. The handler waits for the
+// answer in a local event loop of the page's thread, which reads the page's
+// socket meanwhile. A page that closes answers every box with Cancel.
 class PageDialogs : public Dialogs {
  public:
-  // show runs on the handler's thread: it puts the box (as JSON) on the page.
+  // show puts the box (as JSON) on the page.
   PageDialogs(QString programTitle, std::function<void(const QJsonObject&)> show);
 
   int messageBox(const QString& text, int style, const QString& title = {}) override;
   QString inputBox(const QString& prompt, const QString& title) override;
   void endProgram(int status = 0) override;
 
-  // From the server's thread. False when the answer does not fit the box up.
+  // False when the answer does not fit the box up.
   bool answer(const QJsonObject& message);
   void cancel();
-  bool ended() const;
+  bool ended() const { return ended_; }
+  void setProgramTitle(const QString& title) { programTitle_ = title; }
 
  private:
   enum class Waiting { None, Message, Input };
@@ -36,8 +42,7 @@ class PageDialogs : public Dialogs {
 
   QString programTitle_;
   std::function<void(const QJsonObject&)> show_;
-  mutable std::mutex mutex_;
-  std::condition_variable answered_;
+  QEventLoop* loop_ = nullptr;
   Waiting waiting_ = Waiting::None;
   QList<int> buttons_;
   std::optional<QJsonObject> answer_;
@@ -45,35 +50,47 @@ class PageDialogs : public Dialogs {
   bool ended_ = false;
 };
 
+// Lives on the page's thread, with the socket, which shakes hands there too.
 class PageWorker : public QObject {
   Q_OBJECT
  public:
-  PageWorker(PageClass cls, const QString& programTitle);
-  PageDialogs& dialogs() { return dialogs_; }
+  PageWorker(QTcpSocket* connection, const PageServer& server);
+  ~PageWorker() override;
 
-  // All three run on the page's thread.
-  void open();
-  void handle(const QJsonObject& message);
-  void close();
-
- signals:
-  void send(const QByteArray& message);
-  void handled();
-  void protocolError();
-  void ended();
+  // Shakes hands on the connection; the page opens once that succeeds.
+  void start();
+  // Closes the socket; the page unloads once no handler runs.
+  void shutdown(QWebSocketProtocol::CloseCode code);
 
  private:
+  void accept();
+  void open();
+  void onMessage(const QString& text);
+  void onDisconnected();
+  // Runs the held events one after another, unless a handler already runs.
+  void runHeld();
+  bool handle(const QJsonObject& message);
+  void finish();
+  void send(const QJsonObject& message);
   void sendChanges(bool done);
 
+  const PageServer& server_;
+  QTcpSocket* connection_;
+  QWebSocketServer handshake_;
+  std::unique_ptr<QWebSocket> socket_;
   PageClass class_;
   PageDialogs dialogs_;
   std::unique_ptr<Document> page_;
+  std::deque<QJsonObject> held_;
+  bool running_ = false;  // a handler (or the load step) is on the stack
+  bool closing_ = false;
+  bool finished_ = false;
 };
 
 class PageSession : public QObject {
   Q_OBJECT
  public:
-  PageSession(std::unique_ptr<QWebSocket> socket, const PageClass& cls);
+  PageSession(QTcpSocket* connection, const PageServer& server);
   ~PageSession() override;
 
   void start();
@@ -84,17 +101,8 @@ class PageSession : public QObject {
   void finished(PageSession* session);
 
  private:
-  void onMessage(const QString& message);
-  void onBinary(const QByteArray&);
-  void onDisconnected();
-  void sendToPage(const QByteArray& message);
-  void fail(QWebSocketProtocol::CloseCode code);
-
-  std::unique_ptr<QWebSocket> socket_;
   QThread thread_;
   PageWorker* worker_;
-  bool closing_ = false;
-  int unhandled_ = 0;  // events sent to the page's thread and not yet finished
 };
 
 }  // namespace deskset::pages
