@@ -152,4 +152,17 @@ TEST(DataEnvironmentRecordset, LongTextsAndEveryKindOfValueReadBackWhole) {
     rs.moveNext();
   }
   for (int c = 0; c < 3; ++c) EXPECT_TRUE(rs.field(c).isNull()) << c;
+
+  // Short texts only: read a block at a time, every byte kept.
+  db.exec(QStringLiteral("create table short (t text)"));
+  const QStringList shorts = {QStringLiteral("\u20acuro"), QStringLiteral("na\u00efve"), QStringLiteral(""),
+                              QString(1023, u'z')};
+  for (const QString& t : shorts) db.exec(QStringLiteral("insert into short values (?)"), {t});
+  Recordset few(connection, QStringLiteral("short"));
+  few.open();
+  ASSERT_EQ(few.recordCount(), shorts.size());
+  for (const QString& t : shorts) {
+    EXPECT_EQ(few.field(0).toString(), t);
+    few.moveNext();
+  }
 }
