@@ -326,3 +326,281 @@ TEST_F(EditorTest, StateTable) {
     }
   }
 }
+
+// The Part's edge cases of the file commands.
+TEST_F(EditorTest, NewAfterNoAsksAgainAndAfterYesAsksNothing) {
+  type("abc");
+  dialogs->queueAnswer(deskset::AnswerNo);
+  form->New_Click();
+  EXPECT_EQ(box->Text(), " ");
+  dialogs->queueAnswer(deskset::AnswerYes);
+  backend->queueSave(path("kept.rtf"));
+  form->New_Click();
+  EXPECT_EQ(dialogs->texts(), (QStringList{"Do you want to save", "Do you want to save"}));
+  EXPECT_EQ(fileText("kept.rtf"), " ");
+  EXPECT_EQ(state(), "Untitled, 0");
+  dialogs->clear();
+  form->New_Click();
+  EXPECT_TRUE(dialogs->shown().empty());
+}
+
+TEST_F(EditorTest, OpenAsksAgainAfterASaveAndSaveStartsWithTheOpenedPath) {
+  reach(Start::Named0);
+  backend->queueSave(path("letter.rtf"));
+  form->Save_Click();
+  ASSERT_EQ(backend->shown().size(), 1u);
+  EXPECT_EQ(backend->shown()[0].fileName, path("letter.rtf"));
+  type("x");
+  backend->queueSave(path("letter.rtf"));
+  form->Save_Click();
+  dialogs->queueAnswer(deskset::AnswerCancel);
+  form->Open_Click();
+  EXPECT_EQ(dialogs->texts(), QStringList{"Do you want to save?"});
+  EXPECT_EQ(backend->shown()[1].filter, "text(*.txt;*.doc)|*.txt;*.doc");
+}
+
+TEST_F(EditorTest, BareFileNameSplitsAtTheLastBackslashOrSlash) {
+  struct Case {
+    const char* path;
+    const char* name;
+  } cases[] = {
+      {"C:\\Docs\\letter.txt", "letter.txt"}, {"/home/ann/letter.txt", "letter.txt"},
+      {"letter.txt", "letter.txt"},         {"C:\\a/b\\c.rtf", "c.rtf"},
+      {"/home/ann/odd\\name.rtf", "name.rtf"}, {"C:\\Docs\\", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(editor::bareFileName(c.path), c.name) << c.path;
+  // And as the caption, from both kinds of path the dialog may give.
+  writeFile("letter.txt", "plain letter");
+  backend->queueOpen(path("letter.txt"));
+  form->Open_Click();
+  EXPECT_EQ(form->caption(), "letter.txt");
+}
+
+TEST_F(EditorTest, APlainTextFileOpensAsTextAndSavesAsRtf) {
+  writeFile("notes.txt", "first line\ncafé €5\n");
+  backend->queueOpen(path("notes.txt"));
+  form->Open_Click();
+  EXPECT_EQ(box->Text(), "first line\ncafé €5\n");
+  EXPECT_EQ(state(), "notes.txt, 0");
+  backend->queueSave(path("notes.txt"));
+  form->Save_Click();
+  EXPECT_TRUE(deskset::richtext::isRtf(fileBytes("notes.txt")));
+  EXPECT_EQ(fileText("notes.txt"), "first line\ncafé €5\n");
+}
+
+// A file that cannot be read or written: a message naming it and why, and the
+// document, caption and flag as they were.
+TEST_F(EditorTest, FilesThatCannotBeReadOrWritten) {
+  writeFile("latin1.txt", "caf\xe9");
+  writeFile("picture.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+    const char* file;
+    Start start = Start::Named1;
+  } cases[] = {
+      {"open a missing file", [&] { backend->queueOpen(path("missing.rtf")); form->Open_Click(); }, "missing.rtf", Start::Named0},
+      {"open a text file that is not UTF-8", [&] { backend->queueOpen(path("latin1.txt")); form->Open_Click(); },
+       "latin1.txt", Start::Named0},
+      {"open a picture", [&] { backend->queueOpen(path("picture.png")); form->Open_Click(); }, "picture.png",
+       Start::Named0},
+      {"open on the No path",
+       [&] {
+         dialogs->queueAnswer(deskset::AnswerNo);
+         backend->queueOpen(path("picture.png"));
+         form->Open_Click();
+       },
+       "picture.png"},
+      {"save under a file", [&] { backend->queueSave(path("letter.rtf/x.rtf")); form->Save_Click(); },
+       "letter.rtf/x.rtf"},
+      {"new's save under a file",
+       [&] {
+         dialogs->queueAnswer(deskset::AnswerYes);
+         backend->queueSave(path("letter.rtf/x.rtf"));
+         form->New_Click();
+       },
+       "letter.rtf/x.rtf"},
+  };
+  for (const Case& c : cases) {
+    restart();
+    reach(c.start);
+    const QString before = state();
+    const QString text = box->Text();
+    const QByteArray letter = fileBytes("letter.rtf");
+    c.run();
+    EXPECT_EQ(box->Text(), text) << c.name;
+    EXPECT_EQ(state(), before) << c.name;
+    ASSERT_FALSE(dialogs->shown().empty()) << c.name;
+    const deskset::testing::ShownBox& m = dialogs->shown().back();
+    EXPECT_EQ(m.style, deskset::StyleOkExclamation) << c.name;
+    EXPECT_TRUE(m.text.contains(path(c.file))) << c.name << ": " << m.text.toStdString();
+    EXPECT_GT(m.text.split('\n').value(1).size(), 3) << c.name << ": the reason is given";
+    EXPECT_EQ(fileBytes("letter.rtf"), letter) << c.name;
+    EXPECT_FALSE(dialogs->ended());
+  }
+}
+
+// A cancelled dialog ends its command with nothing changed.
+TEST_F(EditorTest, ACancelledDialogChangesNothing) {
+  struct Case {
+    const char* name;
+    Start start;
+    int answer;
+    Kind cancelled;
+    std::function<void(Form1*)> run;
+    bool saveFirst;  // a Save dialog answered before the cancelled one
+  } cases[] = {
+      {"Save", Start::Named1, 0, Kind::Save, [](Form1* f) { f->Save_Click(); }, false},
+      {"New, Yes", Start::Untitled1, deskset::AnswerYes, Kind::Save, [](Form1* f) { f->New_Click(); }, false},
+      {"Exit, Yes", Start::Untitled1, deskset::AnswerYes, Kind::Save, [](Form1* f) { f->Exit_Click(); }, false},
+      {"Open, Yes, its Save", Start::Named1, deskset::AnswerYes, Kind::Save, [](Form1* f) { f->Open_Click(); },
+       false},
+      {"Open", Start::Named0, 0, Kind::Open, [](Form1* f) { f->Open_Click(); }, false},
+      {"Open, No", Start::Named1, deskset::AnswerNo, Kind::Open, [](Form1* f) { f->Open_Click(); }, false},
+      {"Print", Start::Named1, 0, Kind::Printer, [](Form1* f) { f->Print_Click(); }, false},
+  };
+  for (const Case& c : cases) {
+    restart();
+    reach(c.start);
+    const QString before = state();
+    const QString text = box->Text();
+    if (c.answer) dialogs->queueAnswer(c.answer);
+    backend->queueCancel(c.cancelled);
+    c.run(form);
+    EXPECT_EQ(state(), before) << c.name;
+    EXPECT_EQ(box->Text(), text) << c.name;
+    EXPECT_FALSE(dialogs->ended()) << c.name;
+    EXPECT_TRUE(backend->allAnswered()) << c.name;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"letter.rtf", "other.rtf"})) << c.name;
+  }
+  // Open's Yes path: saved, then the Open dialog cancelled: the document is
+  // the file just saved.
+  restart();
+  reach(Start::Untitled1);
+  dialogs->queueAnswer(deskset::AnswerYes);
+  backend->queueSave(path("saved.rtf"));
+  backend->queueCancel(Kind::Open);
+  form->Open_Click();
+  EXPECT_EQ(state(), "saved.rtf, 1");
+  EXPECT_EQ(fileText("saved.rtf"), " typed");
+}
+
+TEST_F(EditorTest, ACancelledFontOrColourDialogChangesNothing) {
+  type("abc");
+  select(0, 3);
+  const QTextCharFormat before = box->textCursor().charFormat();
+  const QColor back = box->backColor();
+  backend->queueCancel(Kind::Font);
+  backend->queueCancel(Kind::Color);
+  backend->queueCancel(Kind::Color);
+  form->Font_Click();
+  form->FontColor_Click();
+  form->BackColor_Click();
+  EXPECT_EQ(backend->kinds(), "Font Color Color");
+  select(1, 0);
+  EXPECT_TRUE(box->textCursor().charFormat() == before);
+  EXPECT_EQ(box->backColor(), back);
+}
+
+// Print prints: OK on the printer dialog sends the document to the printer.
+TEST_F(EditorTest, PrintPrintsTheDocumentAndChangesNothing) {
+  reach(Start::Named1);
+  const QString pdf = path("printed.pdf");
+  backend->queuePrintToPdf(pdf);
+  form->Print_Click();
+  EXPECT_EQ(state(), "letter.rtf, 1");
+  EXPECT_EQ(box->Text(), "Dear Ann typed");
+  EXPECT_TRUE(dialogs->shown().empty());
+  ASSERT_TRUE(fileBytes("printed.pdf").startsWith("%PDF-"));
+  EXPECT_EQ(form->CommonDialog1->Orientation, 2);
+  const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+  if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  QProcess p;
+  p.start(pdftotext, {pdf, "-"});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains("Dear Ann typed"));
+}
+
+// Unsaved work is never thrown away without a question.
+TEST_F(EditorTest, ChangesAreNotThrownAwayUnasked) {
+  const auto paste = [this] {
+    QApplication::clipboard()->setText("pasted");
+    form->Paste_Click();
+  };
+  const auto format = [this] {
+    form->Select_Click();
+    backend->queueColor(Qt::red);
+    form->FontColor_Click();
+  };
+  struct Case {
+    const char* name;
+    Start start;
+    std::function<void()> change;
+    std::function<void()> discard;
+    bool asks;
+  } cases[] = {
+      {"Exit after pasting", Start::Untitled0, paste, [this] { form->Exit_Click(); }, true},
+      {"Exit after formatting", Start::Named0, format, [this] { form->Exit_Click(); }, true},
+      {"Exit after typing in a named document", Start::Named0, [this] { type("x"); },
+       [this] { form->Exit_Click(); }, true},
+      {"the close box after typing", Start::Untitled0, [this] { type("x"); }, [this] { form->close(); }, true},
+      {"the close box after typing in a named document", Start::Named0, [this] { type("x"); },
+       [this] { form->close(); }, true},
+      {"the close box after pasting", Start::Named0, paste, [this] { form->close(); }, true},
+      {"New on a named document after pasting", Start::Named0, paste, [this] { form->New_Click(); }, true},
+      {"the close box with nothing changed", Start::Named0, [] {}, [this] { form->close(); }, false},
+      {"the close box after a save", Start::Named1,
+       [this] {
+         backend->queueSave(path("letter.rtf"));
+         form->Save_Click();
+       },
+       [this] { form->close(); }, false},
+  };
+  for (const Case& c : cases) {
+    for (int answer : {deskset::AnswerCancel, deskset::AnswerNo, deskset::AnswerYes}) {
+      restart();
+      reach(c.start);
+      c.change();
+      const QString text = box->Text();
+      const QString before = state();
+      dialogs->clear();
+      if (c.asks) dialogs->queueAnswer(answer);
+      if (c.asks && answer == deskset::AnswerYes) backend->queueSave(path("saved.rtf"));
+      c.discard();
+      const std::string where = std::string(c.name) + " / answer " + std::to_string(answer);
+      if (!c.asks) {
+        EXPECT_TRUE(dialogs->shown().empty()) << where;
+        EXPECT_TRUE(dialogs->ended() || box->Text() == " ") << where;
+        break;
+      }
+      ASSERT_EQ(dialogs->shown().size(), 1u) << where;
+      EXPECT_EQ(dialogs->shown()[0].text, "Do you want to save") << where;
+      EXPECT_EQ(dialogs->shown()[0].style, 35) << where;
+      EXPECT_EQ(dialogs->shown()[0].title, "Save") << where;
+      if (answer == deskset::AnswerCancel) {
+        EXPECT_FALSE(dialogs->ended()) << where;
+        EXPECT_EQ(box->Text(), text) << where;
+        EXPECT_EQ(state(), before) << where;
+      }
+      if (answer == deskset::AnswerYes) {
+        EXPECT_EQ(fileText("saved.rtf"), text) << where;
+      }
+      QFile::remove(path("saved.rtf"));
+    }
+  }
+}
+
+// The Part keeps its own rule where it asks nothing: an untitled document
+// pasted into but never typed in clears without a question.
+TEST_F(EditorTest, EditAndFormatCommandsLeaveModifiedAlone) {
+  QApplication::clipboard()->setText("pasted");
+  form->Paste_Click();
+  form->Select_Click();
+  backend->queueFont({"Liberation Sans", 12, true, false, false, false, Qt::red});
+  form->Font_Click();
+  form->Cut_Click();
+  EXPECT_EQ(form->Modified, 0);
+  form->New_Click();
+  EXPECT_TRUE(dialogs->shown().empty());
+  EXPECT_EQ(box->Text(), " ");
+}
