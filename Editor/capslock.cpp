@@ -1,7 +1,8 @@
 #include "capslock.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QWidget>
 
 namespace editor {
 
@@ -30,16 +31,24 @@ void CapsLock::set(bool on) {
   emit changed(on);
 }
 
+namespace {
+// A key event passes the filter once for each receiver on its way: the
+// window, then the focus widget and its parents. It counts at the first widget.
+bool firstReceiver(QObject* watched, QEvent*) {
+  QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+  return first && watched == first;
+}
+}  // namespace
+
 bool CapsLock::eventFilter(QObject* watched, QEvent* event) {
-  // Each key event reaches the filter once per receiver on its way up; only
-  // the window's own copy counts.
-  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched->isWindowType()) {
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_CapsLock) {
-      if (fromIndicator_)
+      if (fromIndicator_) {
         refresh();
-      else if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
+      } else if (event->type() == QEvent::KeyPress && !key->isAutoRepeat() && firstReceiver(watched, event)) {
         set(!on_);
+      }
     }
   }
   return QObject::eventFilter(watched, event);

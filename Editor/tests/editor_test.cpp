@@ -29,6 +29,7 @@
 #include "richtext/rtf.h"
 #include "scripted_common_dialog.h"
 #include "scripted_dialogs.h"
+#include "paths.h"
 #include "settings.h"
 
 using deskset::commondialog::FontChoice;
@@ -603,4 +604,310 @@ TEST_F(EditorTest, EditAndFormatCommandsLeaveModifiedAlone) {
   form->New_Click();
   EXPECT_TRUE(dialogs->shown().empty());
   EXPECT_EQ(box->Text(), " ");
+}
+
+// Edit commands.
+TEST_F(EditorTest, CutAndDeleteLeaveOneBlankAndTheTextOnTheClipboard) {
+  for (const char* name : {"Cut", "Delete"}) {
+    restart();
+    QAction* command = form->findChild<QAction*>(name);
+    ASSERT_NE(command, nullptr);
+    type("x abc y");
+    select(2, 3);
+    command->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "abc") << command->objectName().toStdString();
+    EXPECT_EQ(box->Text(), "x   y") << command->objectName().toStdString();
+    // Nothing selected: a blank at the caret and an empty clipboard.
+    select(1, 0);
+    command->trigger();
+    EXPECT_EQ(box->Text(), "x    y");
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+  }
+}
+
+TEST_F(EditorTest, CopyPasteAndSelectAll) {
+  type("one two");
+  select(4, 3);
+  form->Copy_Click();
+  EXPECT_EQ(QApplication::clipboard()->text(), "two");
+  EXPECT_EQ(box->Text(), "one two");
+  select(0, 3);
+  form->Paste_Click();
+  EXPECT_EQ(box->Text(), "two two");
+  QApplication::clipboard()->clear();
+  select(0, 4);
+  form->Paste_Click();
+  EXPECT_EQ(box->Text(), "two") << "an empty clipboard removes the selection";
+  key(Qt::Key_End);
+  key(Qt::Key_Return);
+  type("line");
+  form->Select_Click();
+  EXPECT_EQ(box->SelStart(), 0);
+  EXPECT_EQ(box->SelLength(), 8);
+}
+
+TEST_F(EditorTest, PasteTakesOnlyPlainTextInTheFormatAtTheCaret) {
+  backend->queueFont({"Liberation Mono", 14, true, false, false, false, Qt::blue});
+  form->Font_Click();
+  auto* rich = new QMimeData;
+  rich->setHtml("<span style='color:red;font-style:italic'>rich</span>");
+  rich->setText("rich");
+  QApplication::clipboard()->setMimeData(rich);
+  form->Paste_Click();
+  key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box->Text(), "richrich");
+  for (int at : {1, 5}) {
+    QTextCursor c(box->document());
+    c.setPosition(at);
+    EXPECT_EQ(c.charFormat().fontFamilies().toStringList().value(0), "Liberation Mono") << at;
+    EXPECT_FALSE(c.charFormat().fontItalic()) << at;
+    EXPECT_EQ(c.charFormat().foreground().color(), QColor(Qt::blue)) << at;
+  }
+}
+
+TEST_F(EditorTest, CutAndCopyEnablingInItsTwoPlaces) {
+  type("abc");
+  // The toolbar follows the selection, by keyboard and by the mouse.
+  key(Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_TRUE(form->button(4)->isEnabled());
+  EXPECT_TRUE(form->button(5)->isEnabled());
+  key(Qt::Key_Right);
+  EXPECT_FALSE(form->button(4)->isEnabled());
+  EXPECT_FALSE(form->button(5)->isEnabled());
+  const QPoint start = box->cursorRect(box->textCursor()).center();
+  box->moveCursor(QTextCursor::Start);
+  const QPoint end = box->cursorRect(box->textCursor()).center();
+  QTest::mousePress(box->viewport(), Qt::LeftButton, {}, end);
+  QTest::mouseMove(box->viewport(), start);
+  QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, start);
+  EXPECT_GT(box->SelLength(), 0);
+  EXPECT_TRUE(form->button(4)->isEnabled());
+  // The menu items keep their state until the Edit menu opens again.
+  EXPECT_TRUE(form->Cut->isEnabled());
+  select(0, 0);
+  emit form->Edit->aboutToShow();
+  EXPECT_FALSE(form->Cut->isEnabled());
+  EXPECT_FALSE(form->Copy->isEnabled());
+  for (QAction* a : {form->Paste, form->Select, form->Delete}) EXPECT_TRUE(a->isEnabled());
+  select(0, 2);
+  EXPECT_FALSE(form->Cut->isEnabled()) << "a selection change leaves the menu items alone";
+  EXPECT_TRUE(form->button(4)->isEnabled());
+  // A disabled Cut does nothing by its key either, not even the box's own cut.
+  key(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(box->Text(), "abc");
+  emit form->Edit->aboutToShow();
+  EXPECT_TRUE(form->Cut->isEnabled());
+  EXPECT_TRUE(form->Copy->isEnabled());
+}
+
+TEST_F(EditorTest, TheEditMenuOpensByItsAccessKey) {
+  type("abc");
+  QTest::keyClick(form, Qt::Key_E, Qt::AltModifier);
+  QTRY_VERIFY(form->Edit->isVisible());
+  EXPECT_FALSE(form->Cut->isEnabled());
+  QTest::keyClick(form->Edit, Qt::Key_Escape);
+  QTRY_VERIFY(!form->Edit->isVisible());
+}
+
+// Keys: what counts as a key press, and the menus' shortcuts by key.
+TEST_F(EditorTest, KeyPressIsAKeyThatTypesACharacter) {
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers mods;
+    int modified;
+  } cases[] = {
+      {Qt::Key_A, Qt::NoModifier, 1},     {Qt::Key_Return, Qt::NoModifier, 1},
+      {Qt::Key_Tab, Qt::NoModifier, 1},   {Qt::Key_Backspace, Qt::NoModifier, 1},
+      {Qt::Key_Space, Qt::NoModifier, 1}, {Qt::Key_Left, Qt::NoModifier, 0},
+      {Qt::Key_Down, Qt::NoModifier, 0},  {Qt::Key_Shift, Qt::ShiftModifier, 0},
+      {Qt::Key_Control, Qt::ControlModifier, 0}, {Qt::Key_Home, Qt::NoModifier, 0},
+  };
+  for (const Case& c : cases) {
+    restart();
+    key(c.key, c.mods);
+    EXPECT_EQ(form->Modified, c.modified) << c.key;
+  }
+  restart();
+  key(Qt::Key_Tab);
+  EXPECT_EQ(box->Text(), "\t") << "Tab types into the box";
+  EXPECT_TRUE(box->hasFocus());
+}
+
+TEST_F(EditorTest, ShortcutsRunTheCommandsByKey) {
+  struct Case {
+    int key;
+    std::function<void()> before;
+    const char* dialog;  // common dialog shown
+    const char* box;     // message box shown
+    const char* text;    // the box afterwards
+    const char* clipboard;
+  } cases[] = {
+      {Qt::Key_N, [this] { type("ab"); }, "", "Do you want to save", "ab", nullptr},
+      {Qt::Key_O, [] {}, "Open", "", "", nullptr},
+      {Qt::Key_S, [] {}, "Save", "", "", nullptr},
+      {Qt::Key_P, [] {}, "Printer", "", "", nullptr},
+      {Qt::Key_X, [this] { type("abc"); select(0, 2); }, "", "", " c", "ab"},
+      {Qt::Key_D, [this] { type("abc"); select(0, 2); }, "", "", " c", "ab"},
+      {Qt::Key_C, [this] { type("abc"); select(1, 2); }, "", "", "abc", "bc"},
+      {Qt::Key_V, [this] { type("abc"); QApplication::clipboard()->setText("Z"); select(0, 1); }, "", "", "Zbc",
+       nullptr},
+      {Qt::Key_F, [] {}, "Font", "", "", nullptr},
+      {Qt::Key_R, [] {}, "Color", "", "", nullptr},
+      {Qt::Key_K, [] {}, "Color", "", "", nullptr},
+      {Qt::Key_Q, [this] { type("ab"); }, "", "Do you want to save", "ab", nullptr},
+  };
+  for (const Case& c : cases) {
+    restart();
+    c.before();
+    dialogs->queueAnswer(deskset::AnswerCancel);
+    for (Kind k : {Kind::Open, Kind::Save, Kind::Printer, Kind::Font, Kind::Color})
+      if (QString(c.dialog) == deskset::commondialog::testing::kindName(k)) backend->queueCancel(k);
+    key(c.key, Qt::ControlModifier);
+    const std::string where = QKeySequence(c.key | Qt::ControlModifier).toString().toStdString();
+    EXPECT_EQ(backend->kinds(), c.dialog) << where;
+    EXPECT_EQ(dialogs->texts().join('|'), c.box) << where;
+    EXPECT_EQ(box->Text(), c.text) << where;
+    if (c.clipboard) {
+      EXPECT_EQ(QApplication::clipboard()->text(), c.clipboard) << where;
+    }
+    EXPECT_FALSE(dialogs->ended()) << where;
+  }
+  // Select All by its key.
+  restart();
+  type("abcd");
+  key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(box->SelStart(), 0);
+  EXPECT_EQ(box->SelLength(), 4);
+}
+
+// Format commands.
+TEST_F(EditorTest, FontSetsTheSevenAttributesAndItsFlagsStay) {
+  type("plain chosen");
+  select(6, 6);
+  backend->queueFont({"Arial", 12, true, false, true, true, Qt::red});
+  form->Font_Click();
+  ASSERT_EQ(backend->shown().size(), 1u);
+  EXPECT_EQ(backend->shown()[0].flags, 258);
+  for (int at : {7, 12}) {
+    QTextCursor c(box->document());
+    c.setPosition(at);
+    const QTextCharFormat f = c.charFormat();
+    EXPECT_EQ(f.fontFamilies().toStringList().value(0), "Arial");
+    EXPECT_DOUBLE_EQ(f.fontPointSize(), 12);
+    EXPECT_EQ(f.fontWeight(), QFont::Bold);
+    EXPECT_FALSE(f.fontItalic());
+    EXPECT_TRUE(f.fontUnderline());
+    EXPECT_TRUE(f.fontStrikeOut());
+    EXPECT_EQ(f.foreground().color(), QColor(Qt::red));
+  }
+  QTextCursor plain(box->document());
+  plain.setPosition(3);
+  EXPECT_NE(plain.charFormat().fontWeight(), QFont::Bold);
+  EXPECT_EQ(form->CommonDialog1->Flags, 258);
+  backend->queueSave(path("f.rtf"));
+  form->Save_Click();
+  EXPECT_EQ(backend->shown()[1].flags, 258) << "later dialogs see the flags";
+  EXPECT_EQ(form->Modified, 1);
+}
+
+TEST_F(EditorTest, FontColorColoursTheSelectionAndBackColorTheWholeBox) {
+  type("abc");
+  select(0, 1);
+  backend->queueColor(Qt::green);
+  form->FontColor_Click();
+  QTextCursor c(box->document());
+  c.setPosition(1);
+  EXPECT_EQ(c.charFormat().foreground().color(), QColor(Qt::green));
+  backend->queueColor(Qt::yellow);
+  form->BackColor_Click();
+  EXPECT_EQ(box->backColor(), QColor(Qt::yellow));
+  c.setPosition(1);
+  EXPECT_EQ(c.charFormat().foreground().color(), QColor(Qt::green)) << "the text keeps its colours";
+  EXPECT_EQ(form->CommonDialog1->Color, QColor(Qt::yellow));
+  form->New_Click();
+  EXPECT_EQ(box->backColor(), QColor(Qt::yellow));
+  backend->queueOpen(path("other.rtf"));
+  form->Open_Click();
+  EXPECT_EQ(box->backColor(), QColor(Qt::yellow));
+  EXPECT_EQ(box->viewport()->grab().toImage().pixelColor(700, 400), QColor(Qt::yellow));
+}
+
+// The toolbar runs the menu commands of the same key.
+TEST_F(EditorTest, ToolbarDispatchByKey) {
+  type("abc");
+  select(0, 2);
+  auto click = [this](int index) {
+    QWidget* b = form->Toolbar1->widgetForAction(form->button(index));
+    QTest::mouseClick(b, Qt::LeftButton);
+  };
+  click(5);
+  EXPECT_EQ(QApplication::clipboard()->text(), "ab");
+  click(4);
+  EXPECT_EQ(box->Text(), " c");
+  select(2, 0);
+  click(6);
+  EXPECT_EQ(box->Text(), " cab");
+  backend->queueFont({"Liberation Sans", 20, false, true, false, false, Qt::black});
+  click(7);
+  EXPECT_EQ(backend->kinds(), "Font");
+  backend->queueSave(path("a.rtf"));
+  backend->queueSave(path("b.rtf"));
+  click(3);
+  click(3);
+  EXPECT_EQ(backend->kinds(), "Font Save Save") << "Save asks for the file every time";
+  EXPECT_EQ(state(), "b.rtf, 1");
+  dialogs->queueAnswer(deskset::AnswerCancel);
+  click(2);
+  EXPECT_EQ(dialogs->texts(), QStringList{"Do you want to save?"});
+  click(1);
+  EXPECT_EQ(box->Text(), " ") << "named and saved: New clears it";
+  EXPECT_EQ(form->Modified, 1);
+  EXPECT_EQ(backend->unanswered(), 0);
+}
+
+// F1 and the help file setting.
+TEST_F(EditorTest, HelpOpensTheHelpFileOrNamesItWhenMissing) {
+  QList<QUrl> opened;
+  form->openHelp = [&](const QUrl& url) {
+    opened << url;
+    return true;
+  };
+  deskset::setSetting("editor", "HelpFile", path("missing.chm"));
+  key(Qt::Key_F1);
+  EXPECT_TRUE(opened.isEmpty());
+  ASSERT_EQ(dialogs->shown().size(), 1u);
+  EXPECT_TRUE(dialogs->shown()[0].text.contains(path("missing.chm")));
+  writeFile("editor.chm", "help");
+  deskset::setSetting("editor", "HelpFile", path("editor.chm"));
+  key(Qt::Key_F1);
+  EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(path("editor.chm"))});
+  EXPECT_EQ(dialogs->shown().size(), 1u);
+  deskset::setSetting("editor", "HelpFile", QString());
+}
+
+TEST_F(EditorTest, TheDefaultHelpFileIsResolvedFromItsWindowsPath) {
+  deskset::setSetting("editor", "HelpFile", QStringLiteral("C:\\My Documents\\editor.chm"));
+  key(Qt::Key_F1);
+  ASSERT_EQ(dialogs->shown().size(), 1u);
+  EXPECT_TRUE(dialogs->shown()[0].text.contains(deskset::resolvePath("C:\\My Documents\\editor.chm")))
+      << dialogs->shown()[0].text.toStdString();
+  EXPECT_TRUE(dialogs->shown()[0].text.contains("drive_c/My Documents/editor.chm"))
+      << dialogs->shown()[0].text.toStdString();
+}
+
+// The status bar.
+TEST_F(EditorTest, StatusBarShowsTheDateTimeAndCapsLock) {
+  const QLocale locale;
+  EXPECT_EQ(form->panels[0]->text(), locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+  form->panels[3]->setText("stale");
+  ticks.advance(1000);
+  EXPECT_EQ(form->panels[3]->text(), locale.toString(QTime::currentTime(), QLocale::ShortFormat));
+  // Offscreen there is no keyboard indicator: the panel follows the key.
+  EXPECT_FALSE(form->panels[1]->isEnabled());
+  key(Qt::Key_CapsLock);
+  EXPECT_TRUE(form->panels[1]->isEnabled());
+  EXPECT_EQ(form->panels[1]->text(), "CAPS");
+  key(Qt::Key_CapsLock);
+  EXPECT_FALSE(form->panels[1]->isEnabled());
+  EXPECT_EQ(form->Modified, 0);
 }
