@@ -250,3 +250,20 @@ TEST_F(ControlTest, ClosingTheContainersWindowStoresTheTypedRow) {
   window.close();
   EXPECT_EQ(storedNames().last(), "From the container");
 }
+
+TEST_F(ControlTest, TextBeyondAsciiIsShownAndWrittenBackWithoutAFalseConflict) {
+  const QString name = QString::fromUtf8("Marie Skłodowska-Curie");
+  const QString found = QString::fromUtf8("Polonium (Po) — named for Poland, 1898 ✓");
+  db.exec("update Discovery set Name = ?, Discovery = ? where rowid = 2", {name, found});
+  control = startControl(dialogs);
+  click("Next");
+  EXPECT_EQ(shown(), name);
+  EXPECT_EQ(box(2)->text(), found);
+  type(2, found + QString::fromUtf8(" · radium"));
+  click("Next,Previous");
+  type(1, QString::fromUtf8("Мария Склодовская"));
+  click("First");
+  EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join("|").toStdString();
+  EXPECT_EQ(db.rows("select Name, Discovery from Discovery where rowid = 2"),
+            QVector<QVariantList>({{QString::fromUtf8("Мария Склодовская"), found + QString::fromUtf8(" · radium")}}));
+}

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include <QTest>
+#include <algorithm>
 
 #include "password.h"
 #include "temp_odbc.h"
@@ -73,10 +74,13 @@ void ControlTest::type(int boxNumber, const QString& text) {
   QLineEdit* b = box(boxNumber);
   b->setFocus();
   b->selectAll();
+  const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
   if (text.isEmpty()) {
     QTest::keyClick(b, Qt::Key_Delete);
-  } else {
+  } else if (ascii) {
     QTest::keyClicks(b, text);
+  } else {
+    b->insert(text);  // as an input method would; key clicks carry only ASCII
   }
 }
 
