@@ -1,6 +1,6 @@
 #pragma once
 // Welcome screen, the program's start-up screen.
-#include <QWidget>
+#include "forms/screen.h"
 
 class QLabel;
 class QPushButton;
@@ -9,7 +9,7 @@ namespace menu {
 
 class MenuProgram;
 
-class Form1 : public QWidget {
+class Form1 : public deskset::forms::Screen {
   Q_OBJECT
  public:
   explicit Form1(MenuProgram& program);

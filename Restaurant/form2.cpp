@@ -11,30 +11,26 @@
 #include "forms/listbox.h"
 #include "numbers.h"
 #include "program.h"
+#include "forms/controls.h"
 #include "screen.h"
 
 namespace menu {
 
-Form2::Form2(MenuProgram& program) : program_(program) {
-  setUpScreen(this, "Form2", QStringLiteral("Saffron"), 7200, 5100);
-  Label1 = addLabel(this, "Label1",
+Form2::Form2(MenuProgram& program) : Screen(program, QStringLiteral("Form2")), program_(program) {
+  setUpScreen(this, QStringLiteral("Saffron"), 7200, 5100);
+  Label1 = addLabel(QStringLiteral("Label1"),
                     QStringLiteral("Click on the Item, you want to have from the list and then click on Add."),
                     {240, 240, 6720, 300});
-  Frame1 = new QGroupBox(QStringLiteral("Please select your option"), this);
-  place(Frame1, "Frame1", {240, 780, 2400, 2160});
-  Option1 = new QRadioButton(QStringLiteral("Breakfast"), Frame1);
-  place(Option1, "Option1", {360, 480, 1800, 360});
-  Option2 = new QRadioButton(QStringLiteral("Lunch"), Frame1);
-  place(Option2, "Option2", {360, 1080, 1800, 360});
-  Option3 = new QRadioButton(QStringLiteral("Dinner"), Frame1);
-  place(Option3, "Option3", {360, 1680, 1800, 360});
-  Label2 = addLabel(this, "Label2", QStringLiteral("List of Foods available"), {2880, 780, 2280, 255});
-  List1 = new ListBox(this);
-  place(List1, "List1", {2880, 1080, 2280, 2520});
-  Label3 = addLabel(this, "Label3", QStringLiteral("Cost in Rs."), {5400, 780, 1560, 255});
-  Text1 = addTextBox(this, "Text1", {5400, 1080, 1560, 345});
-  Command1 = addButton(this, "Command1", QStringLiteral("&Add"), QStringLiteral("Add Item"), {1800, 4080, 1560, 495});
-  Command2 = addButton(this, "Command2", QStringLiteral("&End"), QStringLiteral("End"), {3840, 4080, 1560, 495});
+  Frame1 = addFrame(QStringLiteral("Frame1"), QStringLiteral("Please select your option"), {240, 780, 2400, 2160});
+  Option1 = addOption(QStringLiteral("Option1"), QStringLiteral("Breakfast"), {360, 480, 1800, 360}, Frame1);
+  Option2 = addOption(QStringLiteral("Option2"), QStringLiteral("Lunch"), {360, 1080, 1800, 360}, Frame1);
+  Option3 = addOption(QStringLiteral("Option3"), QStringLiteral("Dinner"), {360, 1680, 1800, 360}, Frame1);
+  Label2 = addLabel(QStringLiteral("Label2"), QStringLiteral("List of Foods available"), {2880, 780, 2280, 255});
+  List1 = addList(QStringLiteral("List1"), {2880, 1080, 2280, 2520}, Label2);
+  Label3 = addLabel(QStringLiteral("Label3"), QStringLiteral("Cost in Rs."), {5400, 780, 1560, 255});
+  Text1 = addTextBox(QStringLiteral("Text1"), {5400, 1080, 1560, 345}, Label3);
+  Command1 = withTip(addButton(QStringLiteral("Command1"), QStringLiteral("&Add"), {1800, 4080, 1560, 495}), QStringLiteral("Add Item"));
+  Command2 = withTip(addButton(QStringLiteral("Command2"), QStringLiteral("&End"), {3840, 4080, 1560, 495}), QStringLiteral("End"));
 
   connect(Option1, &QRadioButton::clicked, this, &Form2::Option1_Click);
   connect(Option2, &QRadioButton::clicked, this, &Form2::Option2_Click);
@@ -66,6 +62,6 @@ void Form2::Command1_Click() {
   program_.form3()->show();
 }
 
-void Form2::Command2_Click() { program_.dialogs().endProgram(0); }
+void Form2::Command2_Click() { program_.end(0); }
 
 }  // namespace menu

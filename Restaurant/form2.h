@@ -1,6 +1,6 @@
 #pragma once
 // Food selection screen: pick a meal, then its foods one by one.
-#include <QWidget>
+#include "forms/screen.h"
 
 class QGroupBox;
 class QLabel;
@@ -18,7 +18,7 @@ using deskset::forms::ListBox;
 
 class MenuProgram;
 
-class Form2 : public QWidget {
+class Form2 : public deskset::forms::Screen {
   Q_OBJECT
  public:
   explicit Form2(MenuProgram& program);

@@ -11,6 +11,7 @@
 #include "forms/listbox.h"
 #include "numbers.h"
 #include "program.h"
+#include "forms/controls.h"
 #include "screen.h"
 
 namespace menu {
@@ -18,23 +19,21 @@ namespace menu {
 using deskset::leadingNumber;
 using deskset::numberText;
 
-Form3::Form3(MenuProgram& program) : program_(program) {
-  setUpScreen(this, "Form3", QStringLiteral("Saffron"), 7200, 5100);
-  Label2 = addLabel(this, "Label2", QStringLiteral("Select the item from the food list and mention the quantity."),
+Form3::Form3(MenuProgram& program) : Screen(program, QStringLiteral("Form3")), program_(program) {
+  setUpScreen(this, QStringLiteral("Saffron"), 7200, 5100);
+  Label2 = addLabel(QStringLiteral("Label2"), QStringLiteral("Select the item from the food list and mention the quantity."),
                     {240, 240, 6720, 300});
-  Label1 = addLabel(this, "Label1", QStringLiteral("Your Food List"), {240, 780, 2640, 255});
-  List1 = new ListBox(this);
-  place(List1, "List1", {240, 1080, 2640, 2520});
-  Label3 = addLabel(this, "Label3", QStringLiteral("Each Item Cost"), {3240, 780, 1680, 255});
-  Text1 = addTextBox(this, "Text1", {3240, 1080, 1680, 345});
-  Label4 = addLabel(this, "Label4", QStringLiteral("Total Cost"), {5160, 780, 1800, 255});
-  Text2 = addTextBox(this, "Text2", {5160, 1080, 1800, 345});
-  Label5 = addLabel(this, "Label5", QStringLiteral("Total Bill"), {3240, 1965, 1680, 255});
-  Text3 = addTextBox(this, "Text3", {5160, 1920, 1800, 345});
-  Command2 = addButton(this, "Command2", QStringLiteral("&Your Bill"), QStringLiteral("Check Bill"),
-                       {1080, 4080, 1560, 495});
-  Command1 = addButton(this, "Command1", QStringLiteral("&Return"), QStringLiteral("Back"), {2820, 4080, 1560, 495});
-  Command3 = addButton(this, "Command3", QStringLiteral("&End"), QStringLiteral("End"), {4560, 4080, 1560, 495});
+  Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("Your Food List"), {240, 780, 2640, 255});
+  List1 = addList(QStringLiteral("List1"), {240, 1080, 2640, 2520}, Label1);
+  Label3 = addLabel(QStringLiteral("Label3"), QStringLiteral("Each Item Cost"), {3240, 780, 1680, 255});
+  Text1 = addTextBox(QStringLiteral("Text1"), {3240, 1080, 1680, 345}, Label3);
+  Label4 = addLabel(QStringLiteral("Label4"), QStringLiteral("Total Cost"), {5160, 780, 1800, 255});
+  Text2 = addTextBox(QStringLiteral("Text2"), {5160, 1080, 1800, 345}, Label4);
+  Label5 = addLabel(QStringLiteral("Label5"), QStringLiteral("Total Bill"), {3240, 1965, 1680, 255});
+  Text3 = addTextBox(QStringLiteral("Text3"), {5160, 1920, 1800, 345}, Label5);
+  Command2 = withTip(addButton(QStringLiteral("Command2"), QStringLiteral("&Your Bill"), {1080, 4080, 1560, 495}), QStringLiteral("Check Bill"));
+  Command1 = withTip(addButton(QStringLiteral("Command1"), QStringLiteral("&Return"), {2820, 4080, 1560, 495}), QStringLiteral("Back"));
+  Command3 = withTip(addButton(QStringLiteral("Command3"), QStringLiteral("&End"), {4560, 4080, 1560, 495}), QStringLiteral("End"));
 
   connect(List1, &ListBox::Click, this, &Form3::List1_Click);
   connect(Command2, &QPushButton::clicked, this, &Form3::Command2_Click);
@@ -86,6 +85,6 @@ void Form3::Command1_Click() {
   program_.form2()->show();
 }
 
-void Form3::Command3_Click() { program_.dialogs().endProgram(0); }
+void Form3::Command3_Click() { program_.end(0); }
 
 }  // namespace menu

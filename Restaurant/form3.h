@@ -1,6 +1,6 @@
 #pragma once
 // Order screen: prices the picked foods one at a time into a running total.
-#include <QWidget>
+#include "forms/screen.h"
 
 class QLabel;
 class QLineEdit;
@@ -16,7 +16,7 @@ using deskset::forms::ListBox;
 
 class MenuProgram;
 
-class Form3 : public QWidget {
+class Form3 : public deskset::forms::Screen {
   Q_OBJECT
  public:
   explicit Form3(MenuProgram& program);

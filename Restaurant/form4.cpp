@@ -10,24 +10,22 @@
 #include "form6.h"
 #include "numbers.h"
 #include "program.h"
+#include "forms/controls.h"
 #include "screen.h"
 
 namespace menu {
 
-Form4::Form4(MenuProgram& program) : program_(program) {
-  setUpScreen(this, "Form4", QStringLiteral("Saffron"), 6600, 3900);
-  Label2 = addLabel(this, "Label2", QStringLiteral("We charge 10% extra as tax."), {240, 300, 6120, 300});
+Form4::Form4(MenuProgram& program) : Screen(program, QStringLiteral("Form4")), program_(program) {
+  setUpScreen(this, QStringLiteral("Saffron"), 6600, 3900);
+  Label2 = addLabel(QStringLiteral("Label2"), QStringLiteral("We charge 10% extra as tax."), {240, 300, 6120, 300});
   Label2->setAlignment(Qt::AlignCenter);
-  Label1 = addLabel(this, "Label1", QStringLiteral("Food Bill"), {1200, 1005, 1320, 255});
-  Text1 = addTextBox(this, "Text1", {2520, 960, 2400, 345});
-  Command2 = addButton(this, "Command2", QStringLiteral("&Add Transaction"), QStringLiteral("Adds new transaction"),
-                       {240, 2040, 1980, 495});
-  Command3 = addButton(this, "Command3", QStringLiteral("&Check Transaction"), QStringLiteral("Check transaction"),
-                       {2310, 2040, 1980, 495});
-  Command4 = addButton(this, "Command4", QStringLiteral("&Print Bill"), QStringLiteral("Print Bill"),
-                       {4380, 2040, 1980, 495});
-  Command1 = addButton(this, "Command1", QStringLiteral("&Return"), QStringLiteral("Back"), {1275, 2880, 1980, 495});
-  Command5 = addButton(this, "Command5", QStringLiteral("&End"), QStringLiteral("End"), {3345, 2880, 1980, 495});
+  Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("Food Bill"), {1200, 1005, 1320, 255});
+  Text1 = addTextBox(QStringLiteral("Text1"), {2520, 960, 2400, 345}, Label1);
+  Command2 = withTip(addButton(QStringLiteral("Command2"), QStringLiteral("&Add Transaction"), {240, 2040, 1980, 495}), QStringLiteral("Adds new transaction"));
+  Command3 = withTip(addButton(QStringLiteral("Command3"), QStringLiteral("&Check Transaction"), {2310, 2040, 1980, 495}), QStringLiteral("Check transaction"));
+  Command4 = withTip(addButton(QStringLiteral("Command4"), QStringLiteral("&Print Bill"), {4380, 2040, 1980, 495}), QStringLiteral("Print Bill"));
+  Command1 = withTip(addButton(QStringLiteral("Command1"), QStringLiteral("&Return"), {1275, 2880, 1980, 495}), QStringLiteral("Back"));
+  Command5 = withTip(addButton(QStringLiteral("Command5"), QStringLiteral("&End"), {3345, 2880, 1980, 495}), QStringLiteral("End"));
 
   connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
   connect(Command3, &QPushButton::clicked, this, &Form4::Command3_Click);
@@ -37,10 +35,7 @@ Form4::Form4(MenuProgram& program) : program_(program) {
 }
 
 void Form4::showBill() {
-  if (!loaded_) {
-    loaded_ = true;
-    Form_Load();
-  }
+  ensureLoaded();
   // The product first, then the sum.
   const qint16 amount = program_.module1().BillAmount;
   const double bill = amount * 0.1 + amount;
@@ -69,6 +64,6 @@ void Form4::Command4_Click() {
   program_.form6()->display();
 }
 
-void Form4::Command5_Click() { program_.dialogs().endProgram(0); }
+void Form4::Command5_Click() { program_.end(0); }
 
 }  // namespace menu

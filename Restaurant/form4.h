@@ -1,6 +1,6 @@
 #pragma once
 // Bill screen: the order total with 10% tax, stored into the bill file.
-#include <QWidget>
+#include "forms/screen.h"
 
 class QLabel;
 class QLineEdit;
@@ -10,7 +10,7 @@ namespace menu {
 
 class MenuProgram;
 
-class Form4 : public QWidget {
+class Form4 : public deskset::forms::Screen {
   Q_OBJECT
  public:
   explicit Form4(MenuProgram& program);
@@ -34,9 +34,11 @@ class Form4 : public QWidget {
   void Command4_Click();
   void Command5_Click();
 
+ protected:
+  void load() override { Form_Load(); }
+
  private:
   MenuProgram& program_;
-  bool loaded_ = false;
 };
 
 }  // namespace menu

@@ -8,18 +8,19 @@
 #include "billlist.h"
 #include "form4.h"
 #include "program.h"
+#include "forms/controls.h"
 #include "screen.h"
 
 namespace menu {
 
-Form5::Form5(MenuProgram& program) : program_(program) {
-  setUpScreen(this, "Form5", QStringLiteral("Total Transaction"), 6600, 6000);
-  Label1 = addLabel(this, "Label1", QStringLiteral("Check the total transaction from the list"),
+Form5::Form5(MenuProgram& program) : Screen(program, QStringLiteral("Form5")), program_(program) {
+  setUpScreen(this, QStringLiteral("Total Transaction"), 6600, 6000);
+  Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("Check the total transaction from the list"),
                     {240, 240, 6120, 720});
   Label1->setFont(screenFont(14, true));
   Label1->setAlignment(Qt::AlignCenter);
-  List1 = new QListView(this);
-  place(List1, "List1", {480, 1200, 3480, 4440});
+  List1 = new QListView(client());
+  place(List1, QStringLiteral("List1"), {480, 1200, 3480, 4440});
   bills = new BillListModel(List1);
   List1->setModel(bills);
   List1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -32,7 +33,7 @@ Form5::Form5(MenuProgram& program) : program_(program) {
   QPushButton** buttons[] = {&Command1, &Command2, &Command3, &Command4, &Command5};
   const char* names[] = {"Command1", "Command2", "Command3", "Command4", "Command5"};
   for (int i = 0; i < 5; ++i)
-    *buttons[i] = addButton(this, names[i], captions[i], tips[i], {4320, 1200 + i * 900, 1800, 495});
+    *buttons[i] = withTip(addButton(QString::fromLatin1(names[i]), captions[i], {4320, 1200 + i * 900, 1800, 495}), tips[i]);
 
   connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &Form5::Command2_Click);
@@ -42,10 +43,7 @@ Form5::Form5(MenuProgram& program) : program_(program) {
 }
 
 void Form5::display() {
-  if (!loaded_) {
-    loaded_ = true;
-    Form_Load();
-  }
+  ensureLoaded();
   show();
 }
 
@@ -80,6 +78,6 @@ void Form5::Command4_Click() {
   if (appendBill(program_, bills->lineText(listIndex()))) Command3->setEnabled(true);
 }
 
-void Form5::Command5_Click() { program_.dialogs().endProgram(0); }
+void Form5::Command5_Click() { program_.end(0); }
 
 }  // namespace menu

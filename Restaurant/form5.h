@@ -1,6 +1,6 @@
 #pragma once
 // Transaction list screen: the bills stored in the bill file.
-#include <QWidget>
+#include "forms/screen.h"
 
 class QLabel;
 class QListView;
@@ -11,7 +11,7 @@ namespace menu {
 class BillListModel;
 class MenuProgram;
 
-class Form5 : public QWidget {
+class Form5 : public deskset::forms::Screen {
   Q_OBJECT
  public:
   explicit Form5(MenuProgram& program);
@@ -38,11 +38,13 @@ class Form5 : public QWidget {
   void Command4_Click();
   void Command5_Click();
 
+ protected:
+  void load() override { Form_Load(); }
+
  private:
   void loadBillList();
 
   MenuProgram& program_;
-  bool loaded_ = false;
 };
 
 }  // namespace menu

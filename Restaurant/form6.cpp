@@ -8,31 +8,33 @@
 #include "form4.h"
 #include "printing.h"
 #include "program.h"
+#include "forms/controls.h"
 #include "screen.h"
 
 namespace menu {
 
 Form6::Form6(MenuProgram& program)
-    : CommonDialog1(std::make_unique<CommonDialog>(program.printerDialog())), program_(program) {
-  setUpScreen(this, "Form6", QStringLiteral("Bill Print"), 7200, 4200);
+    : Screen(program, QStringLiteral("Form6")),
+      CommonDialog1(std::make_unique<CommonDialog>(program.printerDialog())),
+      program_(program) {
+  setUpScreen(this, QStringLiteral("Bill Print"), 7200, 4200);
   // The sheet and its labels take the window background colour.
   QPalette sheet = palette();
   sheet.setColor(QPalette::Window, sheet.color(QPalette::Base));
   setPalette(sheet);
   setAutoFillBackground(true);
-  Label1 = addLabel(this, "Label1", QStringLiteral("Hotel Saffron"), {240, 240, 6720, 720});
+  Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("Hotel Saffron"), {240, 240, 6720, 720});
   Label1->setFont(screenFont(24, true));
   Label1->setAlignment(Qt::AlignCenter);
-  Label2 = addLabel(this, "Label2", QStringLiteral("Mr/Mrs"), {960, 1320, 960, 375});
+  Label2 = addLabel(QStringLiteral("Label2"), QStringLiteral("Mr/Mrs"), {960, 1320, 960, 375});
   Label2->setFont(screenFont(12));
-  Label3 = addLabel(this, "Label3", {}, {1920, 1320, 4320, 375});
+  Label3 = addLabel(QStringLiteral("Label3"), {}, {1920, 1320, 4320, 375});
   Label3->setFont(screenFont(12));
-  Label4 = addLabel(this, "Label4", {}, {960, 1980, 5760, 600});
+  Label4 = addLabel(QStringLiteral("Label4"), {}, {960, 1980, 5760, 600});
   Label4->setFont(screenFont(18, true));
-  Command1 = addButton(this, "Command1", QStringLiteral("&Print"), QStringLiteral("Print Bill"),
-                       {1200, 3360, 1440, 495});
-  Command2 = addButton(this, "Command2", QStringLiteral("&Return"), QStringLiteral("Back"), {2880, 3360, 1440, 495});
-  Command3 = addButton(this, "Command3", QStringLiteral("&End"), QStringLiteral("End"), {4560, 3360, 1440, 495});
+  Command1 = withTip(addButton(QStringLiteral("Command1"), QStringLiteral("&Print"), {1200, 3360, 1440, 495}), QStringLiteral("Print Bill"));
+  Command2 = withTip(addButton(QStringLiteral("Command2"), QStringLiteral("&Return"), {2880, 3360, 1440, 495}), QStringLiteral("Back"));
+  Command3 = withTip(addButton(QStringLiteral("Command3"), QStringLiteral("&End"), {4560, 3360, 1440, 495}), QStringLiteral("End"));
 
   connect(Command1, &QPushButton::clicked, this, &Form6::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &Form6::Command2_Click);
@@ -90,6 +92,6 @@ void Form6::Command2_Click() {
   program_.form4()->show();
 }
 
-void Form6::Command3_Click() { program_.dialogs().endProgram(0); }
+void Form6::Command3_Click() { program_.end(0); }
 
 }  // namespace menu

@@ -1,6 +1,6 @@
 #pragma once
 // Bill sheet: the bill addressed to the customer, and its printing.
-#include <QWidget>
+#include "forms/screen.h"
 #include <memory>
 
 class QLabel;
@@ -12,7 +12,7 @@ namespace menu {
 class CommonDialog;
 class MenuProgram;
 
-class Form6 : public QWidget {
+class Form6 : public deskset::forms::Screen {
   Q_OBJECT
  public:
   explicit Form6(MenuProgram& program);

@@ -1,7 +1,5 @@
 #include "program.h"
 
-#include <QEvent>
-
 #include "form1.h"
 #include "form2.h"
 #include "form3.h"
@@ -12,28 +10,22 @@
 namespace menu {
 
 MenuProgram::MenuProgram(deskset::Dialogs& dialogs, PrinterDialog& printerDialog, QString billFile)
-    : dialogs_(dialogs), printerDialog_(printerDialog), billFile_(std::move(billFile)) {
-  form1_ = std::make_unique<Form1>(*this);
-  form2_ = std::make_unique<Form2>(*this);
-  form3_ = std::make_unique<Form3>(*this);
-  form4_ = std::make_unique<Form4>(*this);
-  form5_ = std::make_unique<Form5>(*this);
-  form6_ = std::make_unique<Form6>(*this);
-  for (QWidget* w : {static_cast<QWidget*>(form1()), static_cast<QWidget*>(form2()), static_cast<QWidget*>(form3()),
-                     static_cast<QWidget*>(form4()), static_cast<QWidget*>(form5()), static_cast<QWidget*>(form6())})
-    w->installEventFilter(this);
+    : Program(QStringLiteral("menu"), dialogs), printerDialog_(printerDialog), billFile_(std::move(billFile)) {
+  registerScreen(QStringLiteral("Form1"), [this](Program&) { return new Form1(*this); });
+  registerScreen(QStringLiteral("Form2"), [this](Program&) { return new Form2(*this); });
+  registerScreen(QStringLiteral("Form3"), [this](Program&) { return new Form3(*this); });
+  registerScreen(QStringLiteral("Form4"), [this](Program&) { return new Form4(*this); });
+  registerScreen(QStringLiteral("Form5"), [this](Program&) { return new Form5(*this); });
+  registerScreen(QStringLiteral("Form6"), [this](Program&) { return new Form6(*this); });
 }
 
-MenuProgram::~MenuProgram() = default;
+void MenuProgram::start() { show(QStringLiteral("Form1")); }
 
-void MenuProgram::start() { form1_->show(); }
-
-bool MenuProgram::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Close) {
-    dialogs_.endProgram(0);
-    return false;
-  }
-  return QObject::eventFilter(watched, event);
-}
+Form1* MenuProgram::form1() { return screenAs<Form1>(QStringLiteral("Form1")); }
+Form2* MenuProgram::form2() { return screenAs<Form2>(QStringLiteral("Form2")); }
+Form3* MenuProgram::form3() { return screenAs<Form3>(QStringLiteral("Form3")); }
+Form4* MenuProgram::form4() { return screenAs<Form4>(QStringLiteral("Form4")); }
+Form5* MenuProgram::form5() { return screenAs<Form5>(QStringLiteral("Form5")); }
+Form6* MenuProgram::form6() { return screenAs<Form6>(QStringLiteral("Form6")); }
 
 }  // namespace menu

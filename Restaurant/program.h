@@ -1,12 +1,13 @@
 #pragma once
 // The billing program: its six screens, the program-wide bill amount and the
-// bill file. Screens are hidden and shown, never unloaded, for the whole run.
-#include <QObject>
+// bill file. Screens are hidden and shown, never unloaded, for the whole run;
+// closing any screen's window ends the program.
 #include <QString>
 #include <QtGlobal>
 #include <memory>
 
 #include "dialogs.h"
+#include "forms/program.h"
 
 namespace menu {
 
@@ -27,42 +28,29 @@ struct Module1 {
   qint16 BillAmount = 0;
 };
 
-class MenuProgram : public QObject {
+class MenuProgram : public deskset::forms::Program {
   Q_OBJECT
  public:
   MenuProgram(deskset::Dialogs& dialogs, PrinterDialog& printerDialog, QString billFile);
-  ~MenuProgram() override;
 
   // Shows the welcome screen.
   void start();
 
-  deskset::Dialogs& dialogs() { return dialogs_; }
   PrinterDialog& printerDialog() { return printerDialog_; }
   const QString& billFile() const { return billFile_; }
   Module1& module1() { return module1_; }
 
-  Form1* form1() const { return form1_.get(); }
-  Form2* form2() const { return form2_.get(); }
-  Form3* form3() const { return form3_.get(); }
-  Form4* form4() const { return form4_.get(); }
-  Form5* form5() const { return form5_.get(); }
-  Form6* form6() const { return form6_.get(); }
-
- protected:
-  // Closing any screen's window ends the program.
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  Form1* form1();
+  Form2* form2();
+  Form3* form3();
+  Form4* form4();
+  Form5* form5();
+  Form6* form6();
 
  private:
-  deskset::Dialogs& dialogs_;
   PrinterDialog& printerDialog_;
   QString billFile_;
   Module1 module1_;
-  std::unique_ptr<Form1> form1_;
-  std::unique_ptr<Form2> form2_;
-  std::unique_ptr<Form3> form3_;
-  std::unique_ptr<Form4> form4_;
-  std::unique_ptr<Form5> form5_;
-  std::unique_ptr<Form6> form6_;
 };
 
 }  // namespace menu

@@ -1,28 +1,23 @@
 #pragma once
-// Building the screens: positions and sizes in twips (15 to a pixel at
-// 96 dpi), controls named as the handlers know them.
+// What the program's screens share: the design font and the fixed client
+// area every screen has.
 #include <QFont>
-#include <QRect>
 #include <QString>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
+namespace deskset::forms {
+class CommandButton;
+class Screen;
+}  // namespace deskset::forms
 
 namespace menu {
 
 // The sans font of the screens; point sizes as designed.
 QFont screenFont(int points = 8, bool bold = false);
 
-// A top-level screen with a fixed client area.
-void setUpScreen(QWidget* screen, const char* name, const QString& title, int widthTwips, int heightTwips);
-// x, y, width, height in twips.
-void place(QWidget* control, const char* name, QRect twips);
+// Caption, design font and fixed client area (in twips) of a screen.
+void setUpScreen(deskset::forms::Screen* screen, const QString& title, int widthTwips, int heightTwips);
 
-QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, QRect twips);
-QLineEdit* addTextBox(QWidget* parent, const char* name, QRect twips);
-QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, const QString& tooltip,
-                       QRect twips);
+// Every button of the program carries a tip.
+deskset::forms::CommandButton* withTip(deskset::forms::CommandButton* button, const QString& tip);
 
 }  // namespace menu
