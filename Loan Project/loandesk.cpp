@@ -17,13 +17,7 @@ LoanDesk::LoanDesk(deskset::Dialogs& dialogs, QString databaseFile, QString repo
     : Program(QStringLiteral("Housing Loan"), dialogs),
       databaseFile_(std::move(databaseFile)),
       reportSource_(std::move(reportSource)) {
-  registerScreen(QStringLiteral("Form1"), [this](Program&) { return new Form1(*this); });
-  registerScreen(QStringLiteral("Form2"), [this](Program&) { return new Form2(*this); });
-  registerScreen(QStringLiteral("Form3"), [this](Program&) { return new Form3(*this); });
-  registerScreen(QStringLiteral("Form4"), [this](Program&) { return new Form4(*this); });
-  registerScreen(QStringLiteral("Form5"), [this](Program&) { return new Form5(*this); });
-  registerScreen(QStringLiteral("Form6"), [this](Program&) { return new Form6(*this); });
-  registerScreen(QStringLiteral("Form7"), [this](Program&) { return new Form7(*this); });
+  registerScreensOf<Form1, Form2, Form3, Form4, Form5, Form6, Form7>(*this);
 }
 
 LoanDesk::~LoanDesk() = default;

@@ -11,12 +11,7 @@ namespace menu {
 
 MenuProgram::MenuProgram(deskset::Dialogs& dialogs, PrinterDialog& printerDialog, QString billFile)
     : Program(QStringLiteral("menu"), dialogs), printerDialog_(printerDialog), billFile_(std::move(billFile)) {
-  registerScreen(QStringLiteral("Form1"), [this](Program&) { return new Form1(*this); });
-  registerScreen(QStringLiteral("Form2"), [this](Program&) { return new Form2(*this); });
-  registerScreen(QStringLiteral("Form3"), [this](Program&) { return new Form3(*this); });
-  registerScreen(QStringLiteral("Form4"), [this](Program&) { return new Form4(*this); });
-  registerScreen(QStringLiteral("Form5"), [this](Program&) { return new Form5(*this); });
-  registerScreen(QStringLiteral("Form6"), [this](Program&) { return new Form6(*this); });
+  registerScreensOf<Form1, Form2, Form3, Form4, Form5, Form6>(*this);
 }
 
 void MenuProgram::start() { show(QStringLiteral("Form1")); }

@@ -14,6 +14,11 @@ Program::~Program() {
 
 void Program::registerScreen(const QString& name, Factory make) { factories_.insert(name, std::move(make)); }
 
+QString Program::unqualifiedName(const char* className) {
+  const QString name = QString::fromLatin1(className);
+  return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+}
+
 Screen* Program::screen(const QString& name) {
   if (Screen* s = existing(name)) return s;
   const auto make = factories_.constFind(name);

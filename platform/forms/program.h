@@ -31,6 +31,16 @@ class Program : public QObject {
     registerScreen(name, [](Program& p) -> Screen* { return new S(p); });
   }
 
+  // Screens built as `new S(owner)`, each under its class's own name
+  // without the namespace (Form1, Form2, ...).
+  template <class... S, class Owner>
+  void registerScreensOf(Owner& owner) {
+    (registerScreen(unqualifiedName(S::staticMetaObject.className()),
+                    [&owner](Program&) -> Screen* { return new S(owner); }),
+     ...);
+  }
+  static QString unqualifiedName(const char* className);
+
   // The screen of that name, built (not shown) on first use.
   Screen* screen(const QString& name);
   template <class S>
