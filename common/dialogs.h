@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes, input boxes and the end of the program, behind one interface,
 // so that every screen can be driven by a script in tests and by a browser page.
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -18,7 +19,32 @@ enum MessageStyle : int {
 };
 
 // Answers a message box returns.
-enum Answer : int { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
+enum Answer : int {
+  AnswerOk = 1,
+  AnswerCancel = 2,
+  AnswerAbort = 3,
+  AnswerRetry = 4,
+  AnswerIgnore = 5,
+  AnswerYes = 6,
+  AnswerNo = 7
+};
+
+// How a style code shows: its buttons in order with the answer each gives,
+// the default one and the icon. Desktop and page boxes both read it, so a
+// style looks the same wherever it is shown.
+struct MessageLook {
+  enum Icon { NoIcon, Critical, Question, Exclamation, Information };
+  struct Button {
+    QString label;
+    int answer;
+  };
+  Icon icon = NoIcon;
+  QList<Button> buttons;
+  int defaultAnswer = AnswerOk;
+};
+// Buttons from the low bits (0 OK ... 5 Retry/Cancel), the icon from 16, 32,
+// 48 or 64, the default button from 256 (second) or 512 (third).
+MessageLook messageLook(int style);
 
 class Dialogs {
  public:

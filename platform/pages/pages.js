@@ -166,7 +166,7 @@
         button.dataset.answer = String(b.value);
         button.addEventListener('click', () => close({ button: b.value }));
         row.append(button);
-        if (!first) first = button;
+        if (!first || b.default) first = button;
         if (b.value === 2) cancel = button;
       }
       if (msg.buttons.length === 1) cancel = first;

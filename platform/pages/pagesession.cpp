@@ -10,30 +10,12 @@ namespace {
 
 QByteArray json(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
 
-struct ButtonSet {
-  QList<int> answers;
-  QStringList labels;
-};
-
-ButtonSet buttonsFor(int style) {
-  switch (style & 0x0f) {
-    case 1: return {{AnswerOk, AnswerCancel}, {QStringLiteral("OK"), QStringLiteral("Cancel")}};
-    case 2: return {{3, 4, 5}, {QStringLiteral("Abort"), QStringLiteral("Retry"), QStringLiteral("Ignore")}};
-    case 3:
-      return {{AnswerYes, AnswerNo, AnswerCancel},
-              {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")}};
-    case 4: return {{AnswerYes, AnswerNo}, {QStringLiteral("Yes"), QStringLiteral("No")}};
-    case 5: return {{4, AnswerCancel}, {QStringLiteral("Retry"), QStringLiteral("Cancel")}};
-    default: return {{AnswerOk}, {QStringLiteral("OK")}};
-  }
-}
-
-QString iconFor(int style) {
-  switch (style & 0xf0) {
-    case 16: return QStringLiteral("critical");
-    case 32: return QStringLiteral("question");
-    case 48: return QStringLiteral("exclamation");
-    case 64: return QStringLiteral("information");
+QString iconName(MessageLook::Icon icon) {
+  switch (icon) {
+    case MessageLook::Critical: return QStringLiteral("critical");
+    case MessageLook::Question: return QStringLiteral("question");
+    case MessageLook::Exclamation: return QStringLiteral("exclamation");
+    case MessageLook::Information: return QStringLiteral("information");
     default: return {};
   }
 }
@@ -61,17 +43,21 @@ QJsonObject PageDialogs::wait(Waiting kind, const QJsonObject& box) {
 }
 
 int PageDialogs::messageBox(const QString& text, int style, const QString& title) {
-  const ButtonSet set = buttonsFor(style);
-  buttons_ = set.answers;
+  const MessageLook look = messageLook(style);
+  buttons_.clear();
   QJsonArray buttons;
-  for (int i = 0; i < set.answers.size(); ++i)
-    buttons.append(QJsonObject{{QStringLiteral("label"), set.labels[i]}, {QStringLiteral("value"), set.answers[i]}});
+  for (const MessageLook::Button& b : look.buttons) {
+    buttons_ << b.answer;
+    buttons.append(QJsonObject{{QStringLiteral("label"), b.label},
+                               {QStringLiteral("value"), b.answer},
+                               {QStringLiteral("default"), b.answer == look.defaultAnswer}});
+  }
   const QJsonObject a = wait(Waiting::Message,
                              {{QStringLiteral("type"), QStringLiteral("dialog")},
                               {QStringLiteral("kind"), QStringLiteral("message")},
                               {QStringLiteral("text"), text},
                               {QStringLiteral("title"), title.isEmpty() ? programTitle_ : title},
-                              {QStringLiteral("icon"), iconFor(style)},
+                              {QStringLiteral("icon"), iconName(look.icon)},
                               {QStringLiteral("buttons"), buttons}});
   return a.contains(QStringLiteral("button")) ? a.value(QStringLiteral("button")).toInt() : int(AnswerCancel);
 }
