@@ -1,6 +1,7 @@
 #include "form4.h"
 
 #include <QPushButton>
+#include <cmath>
 
 #include "dialogs.h"
 #include "emifactor.h"
@@ -45,14 +46,18 @@ Form4::Form4(LoanDesk& desk) : Screen(desk, QStringLiteral("Form4")), desk_(desk
 }
 
 void Form4::Command2_Click() {
-  Text1->setText(desk_.form1().Text1->text());
-  Text3->setText(desk_.form2().Text3->text());
+  const QString term = desk_.form2().Text3->text();
   // No factor for the term: the box keeps what it held.
-  if (const auto factor = emiFactor(Text3->text())) Text6->setText(*factor);
+  const auto factor = emiFactor(term);
   const double p = leadingNumber(desk_.form2().Text1->text());
-  Text2->setText(numberText((p * 80) / 100));
-  const double f = leadingNumber(Text6->text());
-  Text4->setText(numberText(((p * 80) / 100) / 1000 * f));
+  const double eligibility = (p * 80) / 100;
+  const double emi = eligibility / 1000 * leadingNumber(factor ? *factor : Text6->text());
+  if (!std::isfinite(eligibility) || !std::isfinite(emi)) return refuseOverflow(desk_.dialogs());
+  Text1->setText(desk_.form1().Text1->text());
+  Text3->setText(term);
+  if (factor) Text6->setText(*factor);
+  Text2->setText(numberText(eligibility));
+  Text4->setText(numberText(emi));
 }
 
 void Form4::Command1_Click() {

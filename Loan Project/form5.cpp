@@ -1,5 +1,7 @@
 #include "form5.h"
 
+#include <cmath>
+
 #include <QPushButton>
 
 #include "dialogs.h"
@@ -39,15 +41,16 @@ void Form5::Form_Load() { Command2->setEnabled(false); }
 
 void Form5::Command4_Click() {
   Form4& form4 = desk_.form4();
-  Text1->setText(numberText(leadingNumber(desk_.form2().Text6->text())));
-  const double l = leadingNumber(Text1->text());
+  const double l = leadingNumber(desk_.form2().Text6->text());
   const double m = leadingNumber(form4.Text2->text());
-  if (l > m)
-    desk_.dialogs().messageBox(QStringLiteral("Your Loan Requirement is high"), deskset::StyleOkInformation,
-                               QStringLiteral("Requirement"));
   const double h = leadingNumber(desk_.form1().Text7->text()) / 2;
   const double f = leadingNumber(form4.Text6->text());
   const double e = l / 1000 * f;
+  if (!std::isfinite(l) || !std::isfinite(h) || !std::isfinite(e)) return refuseOverflow(desk_.dialogs());
+  Text1->setText(numberText(l));
+  if (l > m)
+    desk_.dialogs().messageBox(QStringLiteral("Your Loan Requirement is high"), deskset::StyleOkInformation,
+                               QStringLiteral("Requirement"));
   Text2->setText(numberText(e));
   if (e <= h) {
     Command2->setEnabled(true);

@@ -1,6 +1,8 @@
 #include "form6.h"
 
+#include <QLabel>
 #include <QPalette>
+#include <cmath>
 #include <QPushButton>
 
 #include "dialogs.h"
@@ -23,11 +25,19 @@ using deskset::numberText;
 namespace {
 // Columns stored as numbers; the rest are text.
 constexpr int kNumberColumns[] = {3, 5, 6, 7, 13, 14, 15, 16, 17, 18};
+constexpr int kLoanNoColumn = 18;
 
 bool isNumberColumn(int column) {
   for (int c : kNumberColumns)
     if (c == column) return true;
   return false;
+}
+
+// The label the screen shows beside a box.
+QString labelOf(const QWidget* box) {
+  for (const QLabel* label : box->parentWidget()->findChildren<QLabel*>())
+    if (label->buddy() == box) return label->text();
+  return box->objectName();
 }
 
 QString parsedText(const QLineEdit* box) { return numberText(leadingNumber(box->text())); }
@@ -150,34 +160,77 @@ void Form6::Text19_Change() {
     return;
   }
   if (count != 0) {
-    desk_.dialogs().messageBox(QStringLiteral("Duplicate Loan No."), deskset::StyleOkExclamation,
-                               QStringLiteral("Duplicate"));
-    Text19->setFocus();
+    checkedFree_.reset();
+    refuseDuplicate();
     return;
   }
+  checkedFree_ = *number;
   Command1->setFocus();
 }
 
+void Form6::refuseDuplicate() {
+  desk_.dialogs().messageBox(QStringLiteral("Duplicate Loan No."), deskset::StyleOkExclamation,
+                             QStringLiteral("Duplicate"));
+  Text19->setFocus();
+}
+
 void Form6::Command1_Click() {
-  try {
-    Data1.setRecordSource(QStringLiteral("select * from loan"));
-    Data1.refresh();
-    deskset::RecordSet& rs = Data1.recordset();
-    rs.addNew();
-    for (int c = 0; c < columnBoxes_.size(); ++c) {
-      const QString text = columnBoxes_[c]->text();
-      rs.setField(c, isNumberColumn(c) ? QVariant(leadingNumber(text)) : QVariant(text));
+  QVariantList values;
+  for (int c = 0; c < columnBoxes_.size(); ++c) {
+    const QString text = columnBoxes_[c]->text();
+    if (!isNumberColumn(c)) {
+      values << text;
+      continue;
     }
-    rs.update();
-    rs.close();
+    const double number = leadingNumber(text);
+    if (!std::isfinite(number)) {
+      desk_.dialogs().messageBox(QStringLiteral("The case could not be saved: %1 is too large a number.")
+                                     .arg(labelOf(columnBoxes_[c])),
+                                 deskset::StyleOkExclamation, QStringLiteral("Save"));
+      return;
+    }
+    values << number;
+  }
+  // Save leans on the loan-number check only when that check passed for the
+  // number it stores: then it asks again, in the same transaction as the new
+  // row, so another desk cannot have stored that number in between.
+  const std::optional<double> relied =
+      checkedFree_ && values[kLoanNoColumn].toDouble() == *checkedFree_ ? checkedFree_ : std::nullopt;
+  bool saved = false;
+  try {
+    saved = Data1.writeStep(
+        [&] {
+          if (!relied) return true;
+          Data1.setRecordSource(QStringLiteral("select * from loan where Loan_no = ?"), *relied);
+          Data1.refresh();
+          return Data1.recordset().recordCount() == 0;
+        },
+        [&] {
+          Data1.setRecordSource(QStringLiteral("select * from loan"));
+          Data1.refresh();
+          deskset::RecordSet& rs = Data1.recordset();
+          rs.addNew();
+          for (int c = 0; c < values.size(); ++c) rs.setField(c, values[c]);
+          rs.update();
+          return true;
+        });
+    Data1.recordset().close();
   } catch (const deskset::DataError& e) {
     // Nothing was stored; the case stays on this screen to be corrected.
     Data1.recordset().cancelUpdate();
     Data1.recordset().close();
-    desk_.dialogs().messageBox(QStringLiteral("The case could not be saved: %1").arg(e.message()),
+    QStringList labels;
+    for (TextBox* b : columnBoxes_) labels << labelOf(b);
+    desk_.dialogs().messageBox(QStringLiteral("The case could not be saved: %1").arg(e.refusalText(labels)),
                                deskset::StyleOkExclamation, QStringLiteral("Save"));
     return;
   }
+  if (!saved) {
+    checkedFree_.reset();
+    refuseDuplicate();
+    return;
+  }
+  checkedFree_.reset();  // that number is taken now
   Form7& register_ = desk_.form7();
   desk_.go(this, &register_);
   register_.showAllRows();

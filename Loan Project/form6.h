@@ -2,6 +2,8 @@
 // The review screen: the case composed from the earlier screens, a loan
 // number checked against the stored cases as it is typed, and Save.
 #include <QVector>
+#include <optional>
+
 #include "screen.h"
 
 #include "datacontrol.h"
@@ -45,7 +47,11 @@ class Form6 : public deskset::forms::Screen {
   void Command1_Click();
 
  private:
+  void refuseDuplicate();
+
   LoanDesk& desk_;
+  // The loan number that the check last found free, while the box holds it.
+  std::optional<double> checkedFree_;
   // The boxes in the order of the table's columns.
   QVector<TextBox*> columnBoxes_;
 };

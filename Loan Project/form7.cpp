@@ -60,11 +60,9 @@ bool Form7::Form_Load() {
     Data1.refresh();
     return true;
   } catch (const deskset::DataError& e) {
-    desk_.dialogs().messageBox(
-        QStringLiteral("The loan register cannot be opened: %1 or its table loan is missing.\n\n%2\n\n"
-                       "Run ./deskset setup-data to create the sample data.")
-            .arg(desk_.databaseFile(), e.message()),
-        deskset::StyleOkExclamation, QStringLiteral("Housing Loan"));
+    desk_.dialogs().messageBox(deskset::openFailureText(e, QStringLiteral("The loan register"),
+                                                        desk_.databaseFile(), QStringLiteral("loan")),
+                               deskset::StyleOkExclamation, QStringLiteral("Housing Loan"));
     return false;
   }
 }

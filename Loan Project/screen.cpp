@@ -52,4 +52,9 @@ std::optional<double> gateValue(deskset::Dialogs& dialogs, QLineEdit* box, const
   return value;
 }
 
+void refuseOverflow(deskset::Dialogs& dialogs) {
+  dialogs.messageBox(QStringLiteral("The amounts of this case are too large to calculate. Please check them."),
+                     deskset::StyleOkExclamation, QStringLiteral("Calculation"));
+}
+
 }  // namespace dwellfund

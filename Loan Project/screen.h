@@ -40,4 +40,8 @@ bool detailsFilled(deskset::Dialogs& dialogs, std::initializer_list<const QLineE
 // number, none after a message, with the box emptied and focused again.
 std::optional<double> gateValue(deskset::Dialogs& dialogs, QLineEdit* box, const QString& what);
 
+// A calculation whose result is too large for a number: the step says so and
+// stops before it shows anything.
+void refuseOverflow(deskset::Dialogs& dialogs);
+
 }  // namespace dwellfund

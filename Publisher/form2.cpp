@@ -124,9 +124,8 @@ bool Form2::open(const QString& source, const QVariant& value) {
     Data1->refresh();
     return true;
   } catch (const DataError& e) {
-    dialogs_.messageBox(QStringLiteral("The book-stock database \"%1\" or its table publisher cannot be "
-                                       "read, so the desk cannot go on.\n\n%2")
-                            .arg(Data1->database().name, e.message()),
+    dialogs_.messageBox(openFailureText(e, QStringLiteral("The book-stock desk"), Data1->database().name,
+                                        QStringLiteral("publisher")),
                         StyleOkExclamation, kCaption);
     dialogs_.endProgram(1);
     return false;
@@ -169,14 +168,18 @@ void Form2::Delete_Click() {
   try {
     const QString code = dialogs_.inputBox(QStringLiteral("Enter the code to delete the record"),
                                            QStringLiteral("Delete"));
-    codeLookUp(code);
-    RecordSet& rs = Data1->recordset();
-    rs.deleteCurrent();
-    rs.close();
+    // Found and deleted in one go: the row found is the row removed.
+    Data1->writeStep([&] {
+      codeLookUp(code);
+      Data1->recordset().deleteCurrent();
+      return true;
+    });
+    Data1->recordset().close();
     Data1->setRecordSource(QStringLiteral("select * from publisher"));
     Data1->refresh();
-  } catch (const DataError&) {
-    dialogs_.messageBox(QStringLiteral("Error Occurred!"), StyleOkInformation, QStringLiteral("Error"));
+  } catch (const DataError& e) {
+    dialogs_.messageBox(withBusyReason(QStringLiteral("Error Occurred!"), e), StyleOkInformation,
+                        QStringLiteral("Error"));
     reload();
   }
 }
@@ -191,19 +194,30 @@ void Form2::changeStock(const StockStep& step) {
     const QString code = dialogs_.inputBox(QStringLiteral("Enter the code number"), QStringLiteral("Code"));
     codeLookUp(code);
     const QString quantity = dialogs_.inputBox(step.prompt, step.promptTitle);
-    RecordSet& rs = Data1->recordset();
-    rs.edit();
     const double q = leadingNumber(quantity);
-    if (step.stockCheck && q > count(rs, kQtyInStock)) {
+    // The row is read again, checked and written in one transaction: a sale
+    // at another desk cannot sell the same last copies in between.
+    const bool stored = Data1->writeStep(
+        [&] {
+          codeLookUp(code);
+          RecordSet& rs = Data1->recordset();
+          rs.edit();
+          return !(step.stockCheck && q > count(rs, kQtyInStock));
+        },
+        [&] {
+          RecordSet& rs = Data1->recordset();
+          step.apply(rs, q);
+          rs.update();
+          return true;
+        });
+    if (!stored) {
       dialogs_.messageBox(QStringLiteral("Sorry! Check your Stock"), StyleOkExclamation, QStringLiteral("Sorry"));
       reload();  // drops the pending edit
       return;
     }
-    step.apply(rs, q);
-    rs.update();
-    rs.close();
-  } catch (const DataError&) {
-    dialogs_.messageBox(step.errorMessage, StyleOkInformation, QStringLiteral("Error"));
+    Data1->recordset().close();
+  } catch (const DataError& e) {
+    dialogs_.messageBox(withBusyReason(step.errorMessage, e), StyleOkInformation, QStringLiteral("Error"));
     reload();
   }
 }

@@ -154,17 +154,23 @@ void Form3::Text1_LostFocus() {
       rs.moveNext();
     }
     if (rows != 0) {
-      dialogs_.messageBox(QStringLiteral("Duplicate"), StyleOkExclamation, QStringLiteral("Duplicate"));
-      Text1->setText(QStringLiteral(" "));
-      Text1->setFocus();
+      checkedFree_.reset();
+      refuseDuplicate();
       refusedFor_ = going;
     } else {
+      checkedFree_ = Text1->text();
       Text2->setFocus();
     }
   } catch (const DataError&) {
     dialogs_.messageBox(QStringLiteral("Error Occurred!"), StyleOkInformation, QStringLiteral("Error"));
   }
   checking_ = false;
+}
+
+void Form3::refuseDuplicate() {
+  dialogs_.messageBox(QStringLiteral("Duplicate"), StyleOkExclamation, QStringLiteral("Duplicate"));
+  Text1->setText(QStringLiteral(" "));
+  Text1->setFocus();
 }
 
 bool Form3::refusedByCodeCheck(QPushButton* button) {
@@ -184,18 +190,15 @@ void Form3::refuseBox(QLineEdit* box, const QString& message) {
 
 void Form3::refuseStored(const DataError& error) {
   // The table names each refusal after its column: "code_size", "price_range".
-  static const QRegularExpression constraint(QStringLiteral(R"(constraint failed:\s*(\w+)_(size|range|form))"),
-                                             QRegularExpression::CaseInsensitiveOption);
-  const auto m = constraint.match(error.message());
-  const RecordSet& rs = Data1->recordset();
-  const int column = m.hasMatch() ? static_cast<int>(rs.fieldNames().indexOf(m.captured(1))) : -1;
+  const int column = error.kind() == DataError::Refused ? error.column() : -1;
   const int box = column >= 0 && column < 10 ? kBoxOfColumn[column] : -1;
   if (box < 0) {
     Data1->recordset().close();
-    dialogs_.messageBox(QStringLiteral("Error Occurred!"), StyleOkInformation, QStringLiteral("Error"));
+    dialogs_.messageBox(withBusyReason(QStringLiteral("Error Occurred!"), error), StyleOkInformation,
+                        QStringLiteral("Error"));
     return;
   }
-  refuseBox(boxes_[box], m.captured(2) == QStringLiteral("size")
+  refuseBox(boxes_[box], error.problem() == DataError::TooLong
                              ? QStringLiteral("the text is longer than the table allows.")
                              : QStringLiteral("the table cannot hold this value."));
 }
@@ -203,39 +206,56 @@ void Form3::refuseStored(const DataError& error) {
 void Form3::Command1_Click() {
   if (refusedByCodeCheck(Command1)) return;
   const QString wholeNumber = QStringLiteral("type a number from -32768 to 32767.");
+  // The boxes are converted first, in the step's order; nothing is read or
+  // written until all of them are good.
+  const auto published = publicationDate(Text5->text());
+  if (!published) {
+    const QDate sample(2001, 5, 12);
+    return refuseBox(Text5, QStringLiteral("type a date such as %1 or %2.")
+                                .arg(QLocale().toString(sample, QLocale::ShortFormat), sample.toString(kIsoDate)));
+  }
+  const auto printed = strictInt16(Text6->text());
+  if (!printed) return refuseBox(Text6, wholeNumber);
+  const auto price = strictInt16(Text7->text());
+  if (!price) return refuseBox(Text7, wholeNumber);
+  const auto inStock = strictInt16(Text6->text());
+  if (!inStock) return refuseBox(Text6, wholeNumber);
+  const QString code = Text1->text();
+  // The add leans on the code check when that check passed for this code:
+  // it asks again in the same transaction, so another desk cannot have
+  // added the code in between.
+  const bool relied = checkedFree_ == code;
+  bool added = false;
   try {
-    Data1->setRecordSource(QStringLiteral("select * from publisher where code = ?"), Text1->text());
-    Data1->refresh();
-    RecordSet& rs = Data1->recordset();
-    rs.addNew();
-    rs.setField(0, Text1->text());
-    rs.setField(1, Text2->text());
-    rs.setField(2, Text3->text());
-    rs.setField(3, Text4->text());
-    const auto published = publicationDate(Text5->text());
-    if (!published) {
-      const QDate sample(2001, 5, 12);
-      return refuseBox(Text5, QStringLiteral("type a date such as %1 or %2.")
-                                  .arg(QLocale().toString(sample, QLocale::ShortFormat), sample.toString(kIsoDate)));
-    }
-    rs.setField(4, published->toString(kIsoDate));
-    const auto printed = strictInt16(Text6->text());
-    if (!printed) return refuseBox(Text6, wholeNumber);
-    rs.setField(5, *printed);
-    const auto price = strictInt16(Text7->text());
-    if (!price) return refuseBox(Text7, wholeNumber);
-    rs.setField(6, *price);
-    rs.setField(7, qint16(0));
-    const auto inStock = strictInt16(Text6->text());
-    if (!inStock) return refuseBox(Text6, wholeNumber);
-    rs.setField(8, *inStock);
-    rs.setField(9, rs.field(6).toDouble() * rs.field(7).toDouble());
-    rs.update();
-    rs.close();
+    added = Data1->writeStep(
+        [&] {
+          Data1->setRecordSource(QStringLiteral("select * from publisher where code = ?"), code);
+          Data1->refresh();
+          return !relied || Data1->recordset().recordCount() == 0;
+        },
+        [&] {
+          RecordSet& rs = Data1->recordset();
+          rs.addNew();
+          rs.setField(0, code);
+          rs.setField(1, Text2->text());
+          rs.setField(2, Text3->text());
+          rs.setField(3, Text4->text());
+          rs.setField(4, published->toString(kIsoDate));
+          rs.setField(5, *printed);
+          rs.setField(6, *price);
+          rs.setField(7, qint16(0));
+          rs.setField(8, *inStock);
+          rs.setField(9, rs.field(6).toDouble() * rs.field(7).toDouble());
+          rs.update();
+          return true;
+        });
+    Data1->recordset().close();
   } catch (const DataError& e) {
     refuseStored(e);
     return;
   }
+  checkedFree_.reset();
+  if (!added) return refuseDuplicate();
   for (QLineEdit* box : boxes_) box->clear();
 }
 

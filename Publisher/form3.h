@@ -64,6 +64,9 @@ class Form3 : public QWidget {
   std::array<QLabel*, 7> labels_{};
   std::array<QLineEdit*, 7> boxes_{};
   bool checking_ = false;
+  void refuseDuplicate();
+  // The code that the check last found free; the add asks again for it.
+  std::optional<QString> checkedFree_;
   QWidget* refusedFor_ = nullptr;  // where the focus was going when the check refused it
 };
 

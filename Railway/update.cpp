@@ -208,6 +208,11 @@ void Update::Command8_Click() {
 
 void Update::Command9_Click() { emptyBoxes(); }
 
+// The table's refusals, said with the page's labels.
+QString Update::refusal(const DataError& e) {
+  return e.refusalText({QStringLiteral("The PNR NO"), QStringLiteral("The Passenger Name"), QStringLiteral("The Status")});
+}
+
 void Update::Command1_Click() {
   const auto number = deskset::strictNumber(Text1->text());
   if (!number) {
@@ -216,28 +221,35 @@ void Update::Command1_Click() {
     return;
   }
   try {
-    lookUp(*number);
-    RecordSet& found = Data1.recordset();
-    const int count = countRows(found);
-    if (count != 0) {
+    // The duplicate check and the new row are one transaction: another tab
+    // adding the same number waits and then finds it.
+    const bool added = Data1.writeStep(
+        [&] {
+          lookUp(*number);
+          return countRows(Data1.recordset()) == 0;
+        },
+        [&] {
+          wholeTable();
+          RecordSet& rs = Data1.recordset();
+          rs.addNew();
+          rs.setField(0, *number);
+          rs.setField(1, Text2->text());
+          rs.setField(2, Text3->text());
+          rs.update();
+          return true;
+        });
+    if (!added) {
       dialogs().messageBox(QStringLiteral("Duplicate PNR NO"), deskset::StyleOkExclamation,
                            QStringLiteral("Duplicate"));
       Text1->setText({});
       shownRow_ = -1;
       return;
     }
-    wholeTable();
-    RecordSet& rs = Data1.recordset();
-    rs.addNew();
-    rs.setField(0, *number);
-    rs.setField(1, Text2->text());
-    rs.setField(2, Text3->text());
-    rs.update();
-    rs.close();
+    Data1.recordset().close();
     emptyBoxes();
   } catch (const DataError& e) {
     Data1.recordset().cancelUpdate();
-    dialogs().messageBox(QStringLiteral("The record could not be added: ") + e.message(),
+    dialogs().messageBox(QStringLiteral("The record could not be added: ") + refusal(e),
                          deskset::StyleOkExclamation, QStringLiteral("Add"));
   }
 }
@@ -260,15 +272,21 @@ void Update::Command2_Click() {
   try {
     const auto number = deskset::strictNumber(answer);
     if (!number) throw DataError(QStringLiteral("Type mismatch"));
-    lookUp(*number);
+    // Found and deleted in one go: the row found is the row removed.
+    Data1.writeStep([&] {
+      lookUp(*number);
+      RecordSet& rs = Data1.recordset();
+      rs.deleteCurrent();
+      return true;
+    });
     RecordSet& rs = Data1.recordset();
-    rs.deleteCurrent();
     if (rs.eof())
       rs.moveFirst();
     else
       rs.moveNext();
-  } catch (const DataError&) {
-    dialogs().messageBox(QStringLiteral("Error encountered"), deskset::StyleOkInformation, QStringLiteral("Error"));
+  } catch (const DataError& e) {
+    dialogs().messageBox(deskset::withBusyReason(QStringLiteral("Error encountered"), e), deskset::StyleOkInformation,
+                         QStringLiteral("Error"));
   }
 }
 
@@ -278,33 +296,46 @@ void Update::Command7_Click() {
                          deskset::StyleOkExclamation, QStringLiteral("Update"));
     return;
   }
+  QVariantList written;
   try {
-    wholeTable();
-    RecordSet& rs = Data1.recordset();
-    int row = -1;
-    for (int i = 0; i < rs.recordCount() && row < 0; ++i)
-      if (rs.rowIdAt(i) == shownRow_) row = i;
-    if (row >= 0) rs.moveTo(row);
-    // A deleted row's id may be given to a row added later: the row must
-    // still hold what the boxes were filled with.
-    if (row < 0 || QVariantList{rs.field(0), rs.field(1), rs.field(2)} != shownValues_) {
-      rs.close();
+    // The row is checked and written in one transaction, so another tab's
+    // Update cannot come between: it waits, then finds the row changed.
+    const bool stored = Data1.writeStep(
+        [&] {
+          wholeTable();
+          RecordSet& rs = Data1.recordset();
+          int row = -1;
+          for (int i = 0; i < rs.recordCount() && row < 0; ++i)
+            if (rs.rowIdAt(i) == shownRow_) row = i;
+          if (row < 0) return false;
+          rs.moveTo(row);
+          // A deleted row's id may be given to a row added later: the row must
+          // still hold what the boxes were filled with.
+          return QVariantList{rs.field(0), rs.field(1), rs.field(2)} == shownValues_;
+        },
+        [&] {
+          RecordSet& rs = Data1.recordset();
+          rs.edit();
+          rs.setField(0, deskset::leadingNumber(Text1->text()));
+          rs.setField(1, Text2->text());
+          rs.setField(2, Text3->text());
+          rs.update();
+          // Read back inside the transaction: nothing after the commit can fail.
+          written = {rs.field(0), rs.field(1), rs.field(2)};
+          return true;
+        });
+    Data1.recordset().close();
+    if (!stored) {
       shownRow_ = -1;
       dialogs().messageBox(
           QStringLiteral("The record shown has been changed or removed since, so nothing was updated."),
           deskset::StyleOkExclamation, QStringLiteral("Update"));
       return;
     }
-    rs.edit();
-    rs.setField(0, deskset::leadingNumber(Text1->text()));
-    rs.setField(1, Text2->text());
-    rs.setField(2, Text3->text());
-    rs.update();
-    noteShownRow(rs);  // a second Update of the same row goes on from what was written
-    rs.close();
+    shownValues_ = written;  // a second Update of the same row goes on from what was written
   } catch (const DataError& e) {
     Data1.recordset().cancelUpdate();
-    dialogs().messageBox(QStringLiteral("The record could not be updated: ") + e.message(),
+    dialogs().messageBox(QStringLiteral("The record could not be updated: ") + refusal(e),
                          deskset::StyleOkExclamation, QStringLiteral("Update"));
   }
 }

@@ -46,6 +46,7 @@ class Update : public deskset::pages::Document {
   void wholeTable();
   void lookUp(double number);
   void reportFailure(const deskset::DataError& e);
+  static QString refusal(const deskset::DataError& e);
 
   // The row the boxes were last filled from, and what it held then; -1 when
   // they show none.

@@ -14,11 +14,12 @@ namespace {
 
 constexpr int kRecordLength = 2;
 
-deskset::RecordFile openBillFile(const QString& path) {
+deskset::RecordFile openBillFile(const QString& path,
+                                 deskset::RecordFile::Access access = deskset::RecordFile::ReadWrite) {
   // The folder stands for the drive, which is always there on the desk's own
   // machine: a missing one is made rather than losing the bill.
   QDir().mkpath(QFileInfo(path).absolutePath());
-  return deskset::RecordFile(path, kRecordLength);
+  return deskset::RecordFile(path, kRecordLength, access);
 }
 
 void tell(MenuProgram& program, const QString& text) {
@@ -51,7 +52,8 @@ bool appendBill(MenuProgram& program, const QString& text) {
 
 std::optional<std::vector<qint16>> loadBills(MenuProgram& program) {
   try {
-    deskset::RecordFile file = openBillFile(program.billFile());
+    // Only read: a file that cannot be written still lists.
+    deskset::RecordFile file = openBillFile(program.billFile(), deskset::RecordFile::ReadOnly);
     // Whole records only: a trailing odd byte is not a bill.
     const qint64 count = file.length() / kRecordLength;
     std::vector<qint16> bills = file.readInt16s(1, count);

@@ -1,14 +1,23 @@
 #include "datacontrol.h"
 
+#include <QApplication>
 #include <QAtomicInt>
+#include <QDebug>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMutex>
+#include <QRecursiveMutex>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUrl>
+#include <atomic>
+#include <cmath>
 #include <limits>
 
 #include "numbers.h"
@@ -43,24 +52,154 @@ bool isNumericType(QMetaType type) {
   }
 }
 
-QString sqlError(const QSqlQuery& q) {
-  const QSqlError e = q.lastError();
+std::atomic<int> lockWaitMs{5000};
+
+QString rawText(const QSqlError& e) {
   QString t = e.driverText();
   if (!e.databaseText().isEmpty()) t += QStringLiteral(": ") + e.databaseText();
   return t;
 }
 
-void prepareOrThrow(QSqlQuery& q, const QString& sql) {
-  if (!q.prepare(sql)) throw DataError(sqlError(q));
+// The engine's primary result code (SQLite's; an ODBC driver's may differ).
+int resultCode(const QSqlError& e) {
+  bool ok = false;
+  const int code = e.nativeErrorCode().toInt(&ok);
+  return ok ? (code & 0xff) : -1;
 }
 
-void execOrThrow(QSqlQuery& q) {
-  if (!q.exec()) throw DataError(sqlError(q));
+bool isBusy(const QSqlError& e) {
+  const int code = resultCode(e);
+  return code == 5 || code == 6 || e.databaseText().contains(QStringLiteral("database is locked"));
+}
+
+QString busyText() {
+  return QStringLiteral("Another program is writing the database and kept it locked for longer than %1 seconds. "
+                        "Nothing was written; try again when it has finished.")
+      .arg(lockWaitMs.load() / 1000.0);
+}
+
+// What the words of a refusal say about its column.
+DataError::Problem problemOf(const QString& text) {
+  const QString t = text.toLower();
+  if (t.contains(QStringLiteral("not null"))) return DataError::Empty;
+  if (t.contains(QStringLiteral("unique"))) return DataError::Duplicate;
+  if (t.contains(QStringLiteral("length(")) || t.contains(QStringLiteral("_size"))) return DataError::TooLong;
+  return DataError::OutOfRange;
+}
+
+// The failure of a statement in words, with the database's own text on
+// standard error for whoever diagnoses it.
+DataError failureOf(const QSqlError& e, const QStringList& columns = {}) {
+  const QString raw = rawText(e);
+  qWarning().noquote() << "database:" << raw;
+  const QString db = e.databaseText();
+  switch (resultCode(e)) {
+    case 5:
+    case 6:
+      return DataError(busyText(), DataError::Busy);
+    case 8:
+      return DataError(QStringLiteral("The database cannot be written: it is read-only."), DataError::ReadOnly);
+    case 26:
+      return DataError(QStringLiteral("The file is not a database."), DataError::NotDatabase);
+    case 19: {
+      // The longest column name the refusal names is the one it is about.
+      int column = -1;
+      for (int c = 0; c < columns.size(); ++c) {
+        const QRegularExpression name(QStringLiteral("(^|[^\\w])") + QRegularExpression::escape(columns[c]) +
+                                          QStringLiteral("($|[^\\w]|_size|_range|_form)"),
+                                      QRegularExpression::CaseInsensitiveOption);
+        if (name.match(db).hasMatch() && (column < 0 || columns[c].size() > columns[column].size())) column = c;
+      }
+      return DataError(QStringLiteral("The table refused a value."), DataError::Refused, column, problemOf(db));
+    }
+    default:
+      break;
+  }
+  if (isBusy(e)) return DataError(busyText(), DataError::Busy);
+  if (db.contains(QStringLiteral("no such table"))) return DataError(QStringLiteral("The table is missing."), DataError::NoTable);
+  return DataError(QStringLiteral("The database could not do it (%1).").arg(db.isEmpty() ? raw : db));
+}
+
+void prepareOrThrow(QSqlQuery& q, const QString& sql, const QStringList& columns = {}) {
+  if (!q.prepare(sql)) throw failureOf(q.lastError(), columns);
+}
+
+void execOrThrow(QSqlQuery& q, const QStringList& columns = {}) {
+  if (!q.exec()) throw failureOf(q.lastError(), columns);
+}
+
+QString problemText(DataError::Problem problem, const QString& label) {
+  switch (problem) {
+    case DataError::TooLong:
+      return QStringLiteral("%1 is longer than the table allows.").arg(label);
+    case DataError::Empty:
+      return QStringLiteral("%1 must not be empty.").arg(label);
+    case DataError::NotNumber:
+      return QStringLiteral("%1 is not a number.").arg(label);
+    case DataError::Duplicate:
+      return QStringLiteral("%1 is already stored.").arg(label);
+    case DataError::OutOfRange:
+    case DataError::NoProblem:
+      break;
+  }
+  return QStringLiteral("%1 holds a value that the table cannot hold.").arg(label);
+}
+
+// Writers of one database in this program queue here rather than polling
+// the engine's lock, so many sessions at once are served in turn.
+QRecursiveMutex& writerQueue(const QString& database) {
+  static QMutex guard;
+  static QHash<QString, QRecursiveMutex*> queues;
+  QMutexLocker lock(&guard);
+  QRecursiveMutex*& m = queues[database];
+  if (!m) m = new QRecursiveMutex;
+  return *m;
+}
+
+bool onUserInterfaceThread() {
+  return qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+         QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
 }  // namespace
 
-DataError::DataError(const QString& message) : std::runtime_error(message.toStdString()) {}
+DataError::DataError(const QString& message, Kind kind) : std::runtime_error(message.toStdString()), kind_(kind) {}
+
+DataError::DataError(const QString& message, Kind kind, int column, Problem problem)
+    : DataError(message, kind) {
+  column_ = column;
+  problem_ = problem;
+}
+
+QString DataError::refusalText(const QStringList& columnLabels) const {
+  if (kind_ != Refused || column_ < 0 || column_ >= columnLabels.size()) return message();
+  return problemText(problem_, columnLabels[column_]);
+}
+
+QString withBusyReason(const QString& message, const DataError& e) {
+  return e.kind() == DataError::Busy ? message + QStringLiteral("\n\n") + e.message() : message;
+}
+
+QString openFailureText(const DataError& e, const QString& what, const QString& file, const QString& table) {
+  switch (e.kind()) {
+    case DataError::Missing:
+      return QStringLiteral("%1 cannot be opened: the database %2 is missing.\n\nRun ./deskset setup-data to "
+                            "create the sample data.")
+          .arg(what, file);
+    case DataError::Busy:
+      return QStringLiteral("%1 cannot be opened now: another program is writing the database %2 and has kept "
+                            "it locked for longer than %3 seconds.\n\nTry again when it has finished.")
+          .arg(what, file)
+          .arg(lockWaitMs.load() / 1000.0);
+    case DataError::NotDatabase:
+      return QStringLiteral("%1 cannot be opened: the file %2 is not a database.").arg(what, file);
+    case DataError::NoTable:
+      return QStringLiteral("%1 cannot be opened: the database %2 has no table %3.").arg(what, file, table);
+    default:
+      return QStringLiteral("%1 cannot be opened: the database %2 could not be read.\n\n%3")
+          .arg(what, file, e.message());
+  }
+}
 
 // ---- RecordSet ----
 
@@ -237,18 +376,25 @@ QVariant RecordSet::field(int i) const {
   return rowValues(pos_)[i];
 }
 
+namespace {
+DataError notNumber(const QString& column, int i) {
+  return DataError(QStringLiteral("%1 is not a number.").arg(column), DataError::Refused, i, DataError::NotNumber);
+}
+}  // namespace
+
 QVariant RecordSet::columnValue(int column, const QVariant& value) const {
+  const auto notNumber = [this](int c) { return deskset::notNumber(columns_[c], c); };
   if (!numeric_[column] || value.isNull()) return value;
   if (value.typeId() == QMetaType::QString) {
     const QString text = value.toString();
     if (text.trimmed().isEmpty()) return QVariant(QMetaType::fromType<double>());
     const auto v = strictNumber(text);
-    if (!v) throw DataError(QStringLiteral("Data type conversion error in column %1.").arg(columns_[column]));
+    if (!v) throw notNumber(column);
     return *v;
   }
   bool ok = false;
   const double d = value.toDouble(&ok);
-  if (!ok) throw DataError(QStringLiteral("Data type conversion error in column %1.").arg(columns_[column]));
+  if (!ok || !std::isfinite(d)) throw notNumber(column);
   return d;
 }
 
@@ -308,6 +454,10 @@ void RecordSet::rowNotAsRead(int row, const QString& step) {
       QStringLiteral("Another user deleted the row after it was read, so it was not %1.").arg(step), true);
 }
 
+namespace {
+DataError goneRow() { return DataError(QStringLiteral("The row is no longer stored, so nothing was written.")); }
+}  // namespace
+
 void RecordSet::writeRow(int row, const QHash<int, QVariant>& values) {
   if (values.isEmpty()) return;
   const qint64 rowId = rowIds_[row];
@@ -326,10 +476,12 @@ void RecordSet::writeRow(int row, const QHash<int, QVariant>& values) {
   for (int c : order) q.addBindValue(values.value(c));
   q.addBindValue(rowId);
   for (const QVariant& v : asRead) q.addBindValue(v);
-  execOrThrow(q);
+  execOrThrow(q, columns_);
   // One statement checks and writes, so no other writer can come between.
   if (static_ && q.numRowsAffected() != 1) rowNotAsRead(row, QStringLiteral("written"));
   cache_.remove(rowId);
+  // A row deleted by another program in the meantime takes no write.
+  if (q.numRowsAffected() == 0) throw goneRow();
 }
 
 void RecordSet::update() {
@@ -358,7 +510,7 @@ void RecordSet::update() {
                           .arg(quoted(table_), names.join(u','), marks.join(u',')));
     for (int c : order) q.addBindValue(pending_.value(c));
   }
-  execOrThrow(q);
+  execOrThrow(q, columns_);
   QVariant id = q.lastInsertId();
   if (!id.isValid()) {
     // The ODBC driver gives no insert id; SQLite keeps it per connection.
@@ -386,7 +538,7 @@ void RecordSet::deleteCurrent() {
   prepareOrThrow(q, QStringLiteral("delete from %1 where rowid = ?%2").arg(quoted(table_), condition));
   q.addBindValue(id);
   for (const QVariant& v : asRead) q.addBindValue(v);
-  execOrThrow(q);
+  execOrThrow(q, columns_);
   // A row another writer deleted already is gone as asked; one they changed stays.
   if (static_ && q.numRowsAffected() != 1 && rowStillStored(id)) rowNotAsRead(row, QStringLiteral("deleted"));
   cache_.remove(id);
@@ -426,6 +578,19 @@ bool RecordSet::rowStillStored(qint64 rowId) const {
   return q.next() && q.value(0).toLongLong() > 0;
 }
 
+QVariantList RecordSet::storedValues(qint64 rowId) const {
+  if (connection_.isEmpty()) return {};
+  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  q.setForwardOnly(true);
+  prepareOrThrow(q, QStringLiteral("select * from %1 where rowid = ?").arg(quoted(table_)));
+  q.addBindValue(rowId);
+  execOrThrow(q);
+  QVariantList values;
+  if (q.next())
+    for (int c = 0; c < fieldCount(); ++c) values << q.value(c);
+  return values;
+}
+
 // ---- DataControl ----
 
 DataControl::DataControl(QObject* parent)
@@ -462,24 +627,43 @@ void DataControl::openDatabase() {
       throw DataError(QStringLiteral("No database is set."));
     case DatabaseLocation::SqliteFile: {
       if (!QFileInfo(location_.name).isFile())
-        throw DataError(QStringLiteral("Cannot find the database file '%1'.").arg(location_.name));
+        throw DataError(QStringLiteral("The database file '%1' is missing.").arg(location_.name), DataError::Missing);
       QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
       // mode=rw: never create a database that is not there.
       db.setDatabaseName(QStringLiteral("file:") +
                          QString::fromUtf8(QUrl::toPercentEncoding(location_.name, "/")) +
                          QStringLiteral("?mode=rw"));
-      db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-      if (!db.open())
-        throw DataError(QStringLiteral("Cannot open the database file '%1': %2")
-                            .arg(location_.name, db.lastError().text()));
+      db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMs.load()));
+      try {
+        if (!db.open()) throw failureOf(db.lastError());
+        // Readers never block writers in WAL mode; the schemas set it, and a
+        // file made before that is switched here. A file that cannot be
+        // switched (read-only) still reads.
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("pragma journal_mode"))) throw failureOf(q.lastError());
+        if (q.next() && q.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0) {
+          q.finish();
+          if (!q.exec(QStringLiteral("pragma journal_mode = wal")))
+            qWarning().noquote() << "database: WAL journal not set on" << location_.name << rawText(q.lastError());
+        }
+      } catch (const DataError&) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection_);
+        throw;
+      }
       break;
     }
     case DatabaseLocation::OdbcSource: {
       QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connection_);
       db.setDatabaseName(location_.name);
-      if (!db.open())
-        throw DataError(QStringLiteral("Cannot open the ODBC data source '%1': %2")
-                            .arg(location_.name, db.lastError().text()));
+      if (!db.open()) {
+        const DataError e = failureOf(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection_);
+        throw DataError(QStringLiteral("Cannot open the ODBC data source '%1': %2").arg(location_.name, e.message()),
+                        e.kind() == DataError::Failed ? DataError::Missing : e.kind());
+      }
       break;
     }
   }
@@ -504,7 +688,7 @@ QVector<qint64> DataControl::rowIdsInChunks(QSqlDatabase& db, const QString& tab
     if (!where.isEmpty()) q.addBindValue(value_);
     q.addBindValue(after);
     execOrThrow(q);
-    if (!q.next()) throw DataError(sqlError(q));
+    if (!q.next()) throw failureOf(q.lastError());
     const int count = q.value(2).toInt();
     if (count == 0) break;
     const QString list = q.value(0).toString();
@@ -545,8 +729,11 @@ void DataControl::refresh() {
   if (known == tables_.constEnd()) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("select * from %1 where 0 = 1").arg(quoted(table))))
-      throw DataError(QStringLiteral("Cannot read table '%1': %2").arg(table, sqlError(q)));
+    if (!q.exec(QStringLiteral("select * from %1 where 0 = 1").arg(quoted(table)))) {
+      const DataError e = failureOf(q.lastError());
+      if (e.kind() != DataError::NoTable) throw e;
+      throw DataError(QStringLiteral("The database has no table '%1'.").arg(table), DataError::NoTable);
+    }
     const QSqlRecord byQuery = q.record();
     const QSqlRecord byTable = db.record(table);
     TableColumns read;
@@ -587,6 +774,78 @@ void DataControl::refresh() {
   recordset_.swap(fresh);
   fresh.reset();  // the old set goes without a closed() signal: it was replaced
   emit recordsetChanged();
+}
+
+void DataControl::setLockWait(int milliseconds) { lockWaitMs.store(milliseconds); }
+
+int DataControl::lockWait() { return lockWaitMs.load(); }
+
+void DataControl::beginImmediate() {
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  QSqlQuery q(db);
+  const QString begin = QStringLiteral("begin immediate");
+  if (location_.kind != DatabaseLocation::SqliteFile || !onUserInterfaceThread()) {
+    if (!q.exec(begin)) throw failureOf(q.lastError());
+    return;
+  }
+  // On the user-interface thread the wait is cut into short tries, with
+  // the windows painted in between and a busy cursor over them.
+  const auto setTimeout = [&](int ms) { q.exec(QStringLiteral("pragma busy_timeout = %1").arg(ms)); };
+  setTimeout(25);
+  QElapsedTimer waited;
+  waited.start();
+  bool cursorShown = false;
+  QSqlError error;
+  bool begun = false;
+  for (;;) {
+    if (q.exec(begin)) {
+      begun = true;
+      break;
+    }
+    error = q.lastError();
+    if (!isBusy(error) || waited.elapsed() >= lockWaitMs.load()) break;
+    if (!cursorShown) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      cursorShown = true;
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+  }
+  if (cursorShown) QApplication::restoreOverrideCursor();
+  setTimeout(lockWaitMs.load());
+  if (!begun) throw failureOf(error);
+}
+
+bool DataControl::writeStep(const std::function<bool()>& check, const std::function<bool()>& write) {
+  openDatabase();
+  QRecursiveMutex& queue = writerQueue(QString::number(location_.kind) + location_.name);
+  if (!queue.tryLock(lockWaitMs.load())) throw DataError(busyText(), DataError::Busy);
+  const auto unlock = qScopeGuard([&] { queue.unlock(); });
+  beginImmediate();
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  const auto rollBack = [&] {
+    QSqlQuery(db).exec(QStringLiteral("rollback"));
+    // The set may hold values that were never stored; a snapshot keeps the
+    // values it read, which its writes are checked against.
+    if (!recordset_->static_) recordset_->cache_.clear();
+  };
+  try {
+    if (!recordset_->static_) recordset_->cache_.clear();  // the check reads what is stored now
+    if (check && !check()) {
+      rollBack();
+      return false;
+    }
+    if (betweenCheckAndWrite_) betweenCheckAndWrite_();
+    if (!write()) {
+      rollBack();
+      return false;
+    }
+    QSqlQuery commit(db);
+    if (!commit.exec(QStringLiteral("commit"))) throw failureOf(commit.lastError());
+  } catch (...) {
+    rollBack();
+    throw;
+  }
+  return true;
 }
 
 }  // namespace deskset

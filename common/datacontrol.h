@@ -6,12 +6,16 @@
 // The tables carry no reliable key, so a record set holds the rowids of its rows
 // and reads their values on demand; writes touch exactly the row with that
 // rowid. Every failure is a DataError, which the calling step must catch.
+//
+// A step that checks the table and then writes runs both through writeStep,
+// in one immediate transaction, so no other writer can come between them.
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -21,9 +25,43 @@ namespace deskset {
 
 class DataError : public std::runtime_error {
  public:
-  explicit DataError(const QString& message);
+  enum Kind {
+    Failed,       // anything else
+    Busy,         // another program held the database locked past the wait
+    Missing,      // the database file is not there
+    NotDatabase,  // the file is not a database
+    NoTable,      // the database lacks the table
+    ReadOnly,     // the database cannot be written
+    Refused,      // the table refused a value (column() names it when known)
+  };
+  // What refused a value, for Refused.
+  enum Problem { NoProblem, TooLong, OutOfRange, Empty, NotNumber, Duplicate };
+
+  explicit DataError(const QString& message, Kind kind = Failed);
+  DataError(const QString& message, Kind kind, int column, Problem problem);
+  // A message in words for the user; the database's own text went to stderr.
   QString message() const { return QString::fromStdString(what()); }
+  Kind kind() const { return kind_; }
+  int column() const { return column_; }
+  Problem problem() const { return problem_; }
+  // A refusal said with the screen's name for each column (by position);
+  // other failures give message().
+  QString refusalText(const QStringList& columnLabels) const;
+
+ private:
+  Kind kind_;
+  int column_ = -1;
+  Problem problem_ = NoProblem;
 };
+
+// A step's fixed error message, with the reason added when another program
+// held the database locked: that one the user can do something about.
+QString withBusyReason(const QString& message, const DataError& e);
+
+// A start-up message for a database that could not be read: missing, busy,
+// not a database or without its table, each told apart. what names the
+// program's part ("The loan register").
+QString openFailureText(const DataError& e, const QString& what, const QString& file, const QString& table);
 
 struct DatabaseLocation {
   enum Kind { None, SqliteFile, OdbcSource } kind = None;
@@ -97,6 +135,9 @@ class RecordSet : public QObject {
   qint64 rowIdAt(int row) const;
   // Whether the table still holds the row with this rowid (asks the database).
   bool rowStillStored(qint64 rowId) const;
+  // The row's values as stored now, read past the cache; empty when the row
+  // is gone.
+  QVariantList storedValues(qint64 rowId) const;
   // The table and the database this set was read from.
   QString tableName() const { return table_; }
   // A static snapshot holds each row as it first read it (see DataControl).
@@ -174,6 +215,24 @@ class DataControl : public QObject {
   // reference stays valid until the next refresh.
   RecordSet& recordset() { return *recordset_; }
 
+  // One step that checks and then writes, as one immediate transaction.
+  // check re-reads whatever the write relies on and returns false to refuse;
+  // write may also return false to refuse. A refusal rolls everything back
+  // and writeStep returns false. On any failure, also a lock that outlasts
+  // the wait, it rolls back and throws DataError: nothing was written. True
+  // means all of it is stored. While it waits for the lock on the
+  // user-interface thread, a busy cursor shows and windows stay painted.
+  // The steps must not show boxes: they run while the lock is held.
+  bool writeStep(const std::function<bool()>& check, const std::function<bool()>& write);
+  bool writeStep(const std::function<bool()>& write) { return writeStep({}, write); }
+
+  // For tests: runs between a step's passed check and its write.
+  void setBetweenCheckAndWrite(std::function<void()> hook) { betweenCheckAndWrite_ = std::move(hook); }
+  // How long a step waits for another program's lock (5 s unless a test
+  // shortens it). Applies to databases opened afterwards.
+  static void setLockWait(int milliseconds);
+  static int lockWait();
+
  signals:
   // A refresh replaced the record set.
   void recordsetChanged();
@@ -181,6 +240,7 @@ class DataControl : public QObject {
  private:
   void openDatabase();
   QVector<qint64> rowIdsInChunks(QSqlDatabase& db, const QString& table, const QString& where);
+  void beginImmediate();
 
   QString connection_;
   DatabaseLocation location_;
@@ -197,6 +257,7 @@ class DataControl : public QObject {
   QVariant value_;
   bool static_ = false;
   std::unique_ptr<RecordSet> recordset_;
+  std::function<void()> betweenCheckAndWrite_;
 };
 
 }  // namespace deskset

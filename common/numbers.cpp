@@ -48,8 +48,9 @@ double leadingNumber(const QString& text) {
   while (i < text.size() && isBlank(text[i])) ++i;
   const qsizetype n = numberPrefix(text, i);
   if (n == 0) return 0.0;
-  const double v = parseC(text.mid(i, n));
-  return std::isfinite(v) ? v : 0.0;
+  // Too large for a double reads as an infinity, which every range check
+  // refuses, rather than as 0.
+  return parseC(text.mid(i, n));
 }
 
 std::optional<double> strictNumber(const QString& text) {
@@ -75,6 +76,7 @@ std::optional<qint16> strictInt16(const QString& text) {
 }
 
 QString numberText(double value) {
+  if (!std::isfinite(value)) return {};  // callers refuse these before showing anything
   if (value == 0.0) return QStringLiteral("0");  // also turns -0 into 0
   // to_chars never reads the locale; general with 15 digits is printf's %.15g.
   char buf[64];

@@ -2,6 +2,8 @@
 -- file: drive_c/WINDOWS/Desktop/ticket/PNR.mdb
 -- Database PNR.mdb: one row per reservation. PNR_NO is a long integer; the
 -- two texts hold up to 50 characters.
+-- Write-ahead journal: readers never block a writer, and it stays set in the file.
+pragma journal_mode = wal;
 create table PNR (
   "PNR_NO" integer not null
     check (typeof("PNR_NO") = 'integer' and "PNR_NO" between -2147483648 and 2147483647),

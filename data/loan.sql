@@ -1,6 +1,8 @@
 -- file: loan.mdb
 -- Database loan.mdb: one row per housing-loan case, 19 columns in this order.
 -- Text widths are those of the desk's forms; number columns hold doubles.
+-- Write-ahead journal: readers never block a writer, and it stays set in the file.
+pragma journal_mode = wal;
 create table loan (
   "Name" text check (length("Name") <= 50),
   "Address" text check (length("Address") <= 255),

@@ -5,6 +5,8 @@
 -- with a fractional quantity is stored as the engine keeps it (a real value).
 -- Constraint names begin with their column's name, so a refusal can be traced
 -- to the box that filled it.
+-- Write-ahead journal: readers never block a writer, and it stays set in the file.
+pragma journal_mode = wal;
 create table publisher (
   "code" text constraint code_size check (length("code") <= 50),
   "Author_name" text constraint Author_name_size check (length("Author_name") <= 50),

@@ -179,11 +179,33 @@ TEST_F(DeskTest, NewLoanHidesTheRegisterAndExitEndsTheProgram) {
   EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST(RegisterStart, MissingDatabaseOrTableEndsWithAMessage) {
-  deskset::testing::TempDatabase db("loan.sql", "loan.mdb");
-  db.exec("drop table loan");
-  const QString missingFile = db.folder() + "/nothing/loan.mdb";
-  for (const QString& file : {missingFile, db.path()}) {
+TEST(RegisterStart, EachReasonTheDatabaseCannotBeReadHasItsOwnMessage) {
+  const deskset::testing::ShortLockWait wait;
+  const struct {
+    const char* name;
+    std::function<QString(deskset::testing::TempDatabase&)> prepare;  // gives the file to open
+    const char* expected;
+  } cases[] = {
+      {"missing", [](auto& db) { return db.folder() + "/nothing/loan.mdb"; }, "is missing"},
+      {"no table",
+       [](auto& db) {
+         db.exec("drop table loan");
+         return db.path();
+       },
+       "has no table loan"},
+      {"not a database",
+       [](auto& db) {
+         QFile f(db.folder() + "/notes.mdb");
+         f.open(QIODevice::WriteOnly);
+         f.write(QByteArray(4096, 'x'));
+         return f.fileName();
+       },
+       "is not a database"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    deskset::testing::TempDatabase db("loan.sql", "loan.mdb");
+    const QString file = c.prepare(db);
     deskset::testing::ScriptedDialogs dialogs;
     LoanDesk desk(dialogs, file);
     EXPECT_FALSE(desk.start());
@@ -191,8 +213,38 @@ TEST(RegisterStart, MissingDatabaseOrTableEndsWithAMessage) {
     EXPECT_EQ(dialogs.endStatus(), 1);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_TRUE(dialogs.last()->text.contains(file));
-    EXPECT_TRUE(dialogs.last()->text.contains("./deskset setup-data"));
+    EXPECT_TRUE(dialogs.last()->text.contains(c.expected)) << dialogs.last()->text.toStdString();
     EXPECT_FALSE(desk.form7().isVisible());
   }
-  EXPECT_FALSE(QFileInfo::exists(missingFile));  // never created
+  deskset::testing::TempDatabase db("loan.sql", "loan.mdb");
+  EXPECT_FALSE(QFileInfo::exists(db.folder() + "/nothing/loan.mdb"));  // never created
+}
+
+// A file from before the write-ahead journal, held by a writer that shuts
+// readers out: busy, which is not missing.
+TEST(RegisterStart, ABusyDatabaseIsToldApartFromAMissingOne) {
+  const deskset::testing::ShortLockWait wait;
+  deskset::testing::TempDatabase db("loan.sql", "loan.mdb");
+  db.exec("pragma journal_mode = delete");
+  deskset::testing::HeldLock lock(db.path(), "begin exclusive");
+  deskset::testing::ScriptedDialogs dialogs;
+  LoanDesk desk(dialogs, db.path());
+  EXPECT_FALSE(desk.start());
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_TRUE(dialogs.last()->text.contains("another program is writing")) << dialogs.last()->text.toStdString();
+  EXPECT_FALSE(dialogs.last()->text.contains("setup-data"));
+  lock.release();
+
+  // Once free it opens, and is switched to the journal that lets it read
+  // while another program writes.
+  deskset::testing::ScriptedDialogs again;
+  LoanDesk later(again, db.path());
+  EXPECT_TRUE(later.start());
+  EXPECT_TRUE(QFileInfo::exists(db.path() + "-wal"));
+  deskset::testing::HeldLock writer(db.path());
+  deskset::testing::ScriptedDialogs third;
+  LoanDesk whileWriting(third, db.path());
+  EXPECT_TRUE(whileWriting.start());
+  EXPECT_TRUE(third.shown().empty());
+  EXPECT_EQ(whileWriting.form7().Data1.recordset().recordCount(), 3);
 }

@@ -1,5 +1,7 @@
 #include "temp_database.h"
 
+#include "datacontrol.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -83,5 +85,37 @@ QVector<QVariantList> TempDatabase::rows(const QString& sql, const QVariantList&
 int TempDatabase::count(const QString& table) const {
   return rows(QStringLiteral("select count(*) from \"%1\"").arg(table)).value(0).value(0).toInt();
 }
+
+HeldLock::HeldLock(const QString& path, const QString& begin)
+    : connection_(QStringLiteral("deskset-test-lock-%1").arg(++counter)) {
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+  db.setDatabaseName(path);
+  if (!db.open()) throw std::runtime_error("cannot open the database to lock");
+  QSqlQuery q(db);
+  if (!q.exec(begin)) throw std::runtime_error("cannot lock: " + q.lastError().text().toStdString());
+  // A write makes the hold real for the exclusive form as well.
+  if (!q.exec(QStringLiteral("create table if not exists lock_holder (x)")))
+    throw std::runtime_error("cannot write under the lock: " + q.lastError().text().toStdString());
+  held_ = true;
+}
+
+HeldLock::~HeldLock() {
+  release();
+  QSqlDatabase::removeDatabase(connection_);
+}
+
+void HeldLock::release() {
+  if (!held_) return;
+  held_ = false;
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  QSqlQuery(db).exec(QStringLiteral("rollback"));
+  db.close();
+}
+
+ShortLockWait::ShortLockWait(int milliseconds) : saved_(DataControl::lockWait()) {
+  DataControl::setLockWait(milliseconds);
+}
+
+ShortLockWait::~ShortLockWait() { DataControl::setLockWait(saved_); }
 
 }  // namespace deskset::testing

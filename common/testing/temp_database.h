@@ -32,4 +32,29 @@ class TempDatabase {
   QString connection_;
 };
 
+// Another program's hold on a database file, from its own connection:
+// "begin immediate" is a writer at work, "begin exclusive" (on a file in the
+// older rollback journal) shuts readers out too. Held until release() or
+// destruction.
+class HeldLock {
+ public:
+  HeldLock(const QString& path, const QString& begin = QStringLiteral("begin immediate"));
+  ~HeldLock();
+  void release();
+
+ private:
+  QString connection_;
+  bool held_ = false;
+};
+
+// Shortens how long a step waits for another program's lock, for one test.
+class ShortLockWait {
+ public:
+  explicit ShortLockWait(int milliseconds = 300);
+  ~ShortLockWait();
+
+ private:
+  int saved_;
+};
+
 }  // namespace deskset::testing

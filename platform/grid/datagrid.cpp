@@ -105,15 +105,30 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
   RecordSet& rs = data_->recordset();
   if (!rs.isOpen()) return false;
   if (data(index, Qt::EditRole) == value) return true;  // nothing typed: nothing to store
+  // What the row showed, to be found again when the write begins: another
+  // program may have changed or deleted it since.
+  const int row = index.row();
+  const qint64 id = rs.rowIdAt(row);
+  QVariantList shownRow;
+  for (int c = 0; c < rs.fieldCount(); ++c) shownRow << rs.valueAt(row, c);
   try {
-    rs.setValueAt(index.row(), index.column(), value);
-    return true;
+    const bool stored = data_->writeStep([&] { return rs.storedValues(id) == shownRow; },
+                                         [&] {
+                                           rs.setValueAt(row, index.column(), value);
+                                           return true;
+                                         });
+    if (stored) return true;
+    dialogs_.messageBox(QStringLiteral("The value cannot be stored in %1: the row has been changed or deleted "
+                                       "by another program since it was shown.")
+                            .arg(columns_.value(index.column())),
+                        StyleOkExclamation);
   } catch (const DataError& e) {
     dialogs_.messageBox(QStringLiteral("The value cannot be stored in %1.\n%2")
-                            .arg(columns_.value(index.column()), e.message()),
+                            .arg(columns_.value(index.column()), e.refusalText(columns_)),
                         StyleOkExclamation);
-    return false;
   }
+  emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));  // shows what is stored
+  return false;
 }
 
 Qt::ItemFlags RecordSetModel::flags(const QModelIndex& index) const {

@@ -30,13 +30,17 @@ RecordFileError::RecordFileError(const QString& path, const QString& reason)
       path_(path),
       reason_(reason) {}
 
-RecordFile::RecordFile(const QString& path, int recordLength) : path_(path), recordLength_(recordLength) {
+RecordFile::RecordFile(const QString& path, int recordLength, Access access)
+    : path_(path), recordLength_(recordLength) {
   if (recordLength_ <= 0) throw RecordFileError(path_, QStringLiteral("record length must be positive"));
   const QByteArray name = path_.toLocal8Bit();
+  const int mode = access == ReadOnly ? O_RDONLY : O_RDWR;
   for (;;) {
-    fd_ = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    fd_ = ::open(name.constData(), mode | O_CLOEXEC);
     if (fd_ >= 0) break;
     if (errno == EINTR) continue;
+    if (access == ReadWrite && (errno == EACCES || errno == EROFS))
+      fail(QStringLiteral("cannot be written: it is read-only"), errno);
     if (errno != ENOENT) fail(QStringLiteral("cannot open"), errno);
     fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ >= 0) {
@@ -48,7 +52,7 @@ RecordFile::RecordFile(const QString& path, int recordLength) : path_(path), rec
     if (errno == EEXIST || errno == EINTR) continue;
     fail(QStringLiteral("cannot create"), errno);
   }
-  lock();
+  lock(access);
 }
 
 RecordFile::~RecordFile() { close(); }
@@ -56,8 +60,8 @@ RecordFile::~RecordFile() { close(); }
 // Held until close: another program's append waits rather than working out
 // the same record number and writing over this one's. A file system that
 // cannot lock leaves the file usable, unlocked.
-void RecordFile::lock() {
-  while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+void RecordFile::lock(Access access) {
+  while (::flock(fd_, access == ReadOnly ? LOCK_SH : LOCK_EX) != 0 && errno == EINTR) {
   }
 }
 

@@ -23,9 +23,11 @@ class RecordFileError : public std::runtime_error {
 
 class RecordFile {
  public:
-  // Opens path for reading and writing, creating it empty when it does not
-  // exist. Throws RecordFileError when it can be neither opened nor created.
-  RecordFile(const QString& path, int recordLength);
+  enum Access { ReadWrite, ReadOnly };
+  // Opens path for reading and writing (or only reading), creating it empty
+  // when it does not exist. Throws RecordFileError when it can be neither
+  // opened nor created. A reader shares the lock with other readers.
+  RecordFile(const QString& path, int recordLength, Access access = ReadWrite);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -53,7 +55,7 @@ class RecordFile {
   void close();
 
  private:
-  void lock();
+  void lock(Access access);
   [[noreturn]] void fail(const QString& what, int error) const;
   qint64 offsetOf(qint64 n) const;
 
