@@ -411,3 +411,47 @@ TEST_F(DeskTest, InstalmentContinueStaysEnabledOnceEnabled) {
   desk->form4().Command1->click();
   EXPECT_TRUE(i.Command2->isEnabled());
 }
+
+// Amounts whose calculation overflows a number are refused before anything
+// is shown, so no box ever reads "INF" and nothing of it reaches the case.
+TEST_F(DeskTest, CalculationsThatOverflowAreRefusedBeforeAnythingIsShown) {
+  const struct {
+    const char* name;
+    const char* cost;
+    const char* factor;
+    const char* loan;
+    const char* salary;
+    bool eligibilityRefused;
+    bool instalmentRefused;  // else the instalment screen goes on without an eligibility
+  } cases[] = {
+      {"cost 1e308", "1e308", "13", "1000", "26", true, false},
+      {"cost past a double", "1e400", "13", "1000", "26", true, false},
+      {"loan past a double", "1000000", "13", "1e400", "26", false, true},
+      {"instalment overflows", "1000000", "1e306", "1e306", "26", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.clear();
+    DeskTest::SetUp();
+    Form4& e = desk->form4();
+    Form5& i = desk->form5();
+    desk->form1().Text1->setText("Neha");
+    desk->form1().Text7->setText(c.salary);
+    desk->form2().Text1->setText(c.cost);
+    desk->form2().Text3->setText("X");  // no factor: the box keeps its own
+    desk->form2().Text6->setText(c.loan);
+    e.Text6->setText(c.factor);
+    e.Command2->click();
+    i.Command4->click();
+    for (QLineEdit* box : {e.Text1, e.Text2, e.Text3, e.Text4, i.Text1, i.Text2})
+      EXPECT_FALSE(box->text().contains("INF") || box->text().contains("NAN")) << box->text().toStdString();
+    EXPECT_TRUE(dialogs.texts().contains(
+        "The amounts of this case are too large to calculate. Please check them."));
+    EXPECT_EQ(e.Text2->text().isEmpty(), c.eligibilityRefused);
+    if (c.instalmentRefused) EXPECT_TRUE(i.Text1->text().isEmpty());
+    EXPECT_NE(i.Command2->isEnabled(), c.instalmentRefused);
+    EXPECT_FALSE(dialogs.ended());
+    desk.reset();
+    dialogs = deskset::testing::ScriptedDialogs("Housing Loan");
+  }
+}

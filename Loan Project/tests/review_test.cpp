@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "fixture.h"
 #include "form1.h"
@@ -214,4 +215,78 @@ TEST_F(ReviewTest, ASecondCaseKeepsTheFirstCasesEntries) {
   const auto rows = tableRows();
   ASSERT_EQ(rows.size(), 5);
   EXPECT_EQ(rows[4], rows[3]);
+}
+
+// Another desk stores the loan number after this screen's check found it
+// free: Save asks again as it writes and refuses it as the check does.
+TEST_F(ReviewTest, ANumberStoredElsewhereSinceTheCheckIsRefusedAsADuplicate) {
+  desk->go(&desk->form7(), &desk->form6());
+  Form6& r = desk->form6();
+  r.Text1->setText("Neha");
+  r.Text19->setText("2050");  // free
+  ASSERT_TRUE(dialogs.shown().empty());
+  db.exec("insert into loan (Name, Loan_no) values ('Elsewhere', 2050)");
+  r.Command1->click();
+  EXPECT_EQ(dialogs.texts(), QStringList{"Duplicate Loan No."});
+  EXPECT_EQ(db.rows("select Name from loan where Loan_no = 2050"), (QVector<QVariantList>{{"Elsewhere"}}));
+  EXPECT_TRUE(r.isVisible());
+  EXPECT_EQ(r.focusWidget(), r.Text19);
+
+  // The check's refusal is only advice: Save pressed again stores the case.
+  dialogs.clear();
+  r.Command1->click();
+  EXPECT_TRUE(dialogs.shown().empty());
+  EXPECT_EQ(db.count("loan"), 5);
+  EXPECT_TRUE(desk->form7().isVisible());
+}
+
+TEST_F(ReviewTest, SaveWaitsForAnotherProgramsLockAndSaysWhenItOutlastsTheWait) {
+  desk->go(&desk->form7(), &desk->form6());
+  Form6& r = desk->form6();
+  r.Text1->setText("Waited");
+  {
+    deskset::testing::HeldLock writer(db.path());
+    bool busyWhileWaiting = false;
+    QTimer::singleShot(50, [&] {
+      busyWhileWaiting = QApplication::overrideCursor() != nullptr;
+      writer.release();
+    });
+    r.Command1->click();
+    EXPECT_TRUE(busyWhileWaiting);
+  }
+  EXPECT_TRUE(dialogs.shown().empty());
+  EXPECT_EQ(db.count("loan"), 4);
+
+  desk->go(&desk->form7(), &desk->form6());
+  const deskset::testing::ShortLockWait wait;
+  deskset::testing::HeldLock writer(db.path());
+  r.Command1->click();
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_TRUE(dialogs.last()->text.startsWith("The case could not be saved: Another program is writing the database"))
+      << dialogs.last()->text.toStdString();
+  writer.release();
+  EXPECT_EQ(db.count("loan"), 4);
+  EXPECT_TRUE(r.isVisible());
+}
+
+TEST_F(ReviewTest, RefusalsNameTheBoxAndWhy) {
+  desk->go(&desk->form7(), &desk->form6());
+  Form6& r = desk->form6();
+  const struct {
+    TextBox* box;
+    QString text;
+    const char* expected;
+  } cases[] = {
+      {r.Text1, QString(51, 'N'), "The case could not be saved: Name is longer than the table allows."},
+      {r.Text4, "1e400", "The case could not be saved: Age is too large a number."},
+  };
+  for (const auto& c : cases) {
+    dialogs.clear();
+    const QString before = c.box->text();
+    c.box->setText(c.text);
+    r.Command1->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{c.expected});
+    c.box->setText(before);
+  }
+  EXPECT_EQ(db.count("loan"), 3);
 }

@@ -283,3 +283,25 @@ TEST_F(NewTitleTest, ReturnWithoutAddingReloadsAndTheFormKeepsItsTexts) {
 
 }  // namespace
 }  // namespace deskset::publisher::testing
+
+namespace deskset::publisher::testing {
+namespace {
+
+// Another desk adds the code after this form's check found it free: Add
+// Details asks again as it writes, and refuses it as the check would.
+TEST_F(NewTitleTest, ACodeAddedElsewhereSinceTheCheckIsRefusedAsADuplicate) {
+  fill(kTitle);
+  form3.Text1->setFocus();
+  form3.Text2->setFocus();  // leaving the code box: the check finds N500 free
+  ASSERT_TRUE(boxes().isEmpty());
+  addTitle("N500", {1, 1, 0, 1, 0}, "Another Desk");
+  form3.Command1->click();
+  EXPECT_EQ(boxes(), QStringList{"Duplicate|48|Duplicate"});
+  EXPECT_EQ(db.rows("select Author_name from publisher where code = 'N500'"),
+            (QVector<QVariantList>{{"Another Desk"}}));
+  EXPECT_EQ(form3.Text1->text(), " ");
+  EXPECT_TRUE(form3.Text1->hasFocus());
+}
+
+}  // namespace
+}  // namespace deskset::publisher::testing

@@ -132,3 +132,38 @@ TEST_F(StockTest, GridKeepsTheChangedTitleReadOnlyUntilTheNextReload) {
 
 }  // namespace
 }  // namespace deskset::publisher::testing
+
+namespace deskset::publisher::testing {
+namespace {
+
+// Two desks sell the last copies at the same moment: the second desk's sale
+// runs between the first one's stock check and its write.
+TEST_F(StockTest, TwoSalesOfTheLastCopiesSellThemOnce) {
+  const deskset::testing::ShortLockWait wait;
+  Desk other(db.path());
+  other.form1.show();
+  other.form1.Command1->click();
+  other.dialogs.clear();
+  const auto sellAtTheOtherDesk = [&] {
+    other.dialogs.queueInput("LOW");
+    other.dialogs.queueInput("5");
+    other.form2.Sell_book->trigger();
+  };
+  form2.Data1->setBetweenCheckAndWrite(sellAtTheOtherDesk);
+  run(Sale, "LOW", "5");
+  form2.Data1->setBetweenCheckAndWrite({});
+  EXPECT_EQ(boxes(), (QStringList{"?Enter the code number|Code", quantityPrompt(Sale)}));
+  EXPECT_EQ(countsOf("LOW"), (std::vector<Counts>{{100, 20, 100, 0, 2000}}));
+  ASSERT_EQ(other.dialogs.shown().size(), 3u);
+  EXPECT_TRUE(other.dialogs.last()->text.startsWith("Error Occurred!\n\nAnother program is writing"))
+      << other.dialogs.last()->text.toStdString();
+
+  // Tried again once the first sale is stored, the stock check refuses it.
+  other.dialogs.clear();
+  sellAtTheOtherDesk();
+  EXPECT_EQ(other.dialogs.last()->text, "Sorry! Check your Stock");
+  EXPECT_EQ(countsOf("LOW"), (std::vector<Counts>{{100, 20, 100, 0, 2000}}));
+}
+
+}  // namespace
+}  // namespace deskset::publisher::testing

@@ -1,6 +1,7 @@
 // The record editor page, driven through its elements with scripted dialogs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "fixture.h"
@@ -369,4 +370,109 @@ TEST(UpdateUpdate, MayGiveARowANumberAnotherRowHas) {
   p.dialogs.queueInput(QStringLiteral("101"));
   p.click("Command10");
   EXPECT_EQ(p.boxes(), QStringLiteral("101|Name 0|Status 0"));
+}
+
+// Two pages press at the same moment: the second page's step is run between
+// the first one's check and its write. It must wait (here: be told the
+// database is busy, and write nothing) and, tried again once the first is
+// stored, be refused by its own check.
+TEST(UpdateRaces, SecondWriterCannotComeBetweenTheCheckAndTheWrite) {
+  const deskset::testing::ShortLockWait wait;
+  using Step = std::function<void(Update&, deskset::testing::ScriptedDialogs&)>;
+  const struct {
+    const char* name;
+    Step first, second;
+    QStringList stored;       // after both
+    QString secondOnRetry;    // the second page's message when it tries again
+    QStringList storedAfterRetry;
+  } cases[] = {
+      {"Update against Update of the same row",
+       [](Update& u, auto&) {
+         u.Text3->setText(QStringLiteral("First"));
+         u.Command7->click();
+       },
+       [](Update& u, auto&) {
+         u.Text3->setText(QStringLiteral("Second"));
+         u.Command7->click();
+       },
+       {row(0), row(1), QStringLiteral("102|Name 2|First")},
+       QStringLiteral("The record shown has been changed or removed since, so nothing was updated."),
+       {row(0), row(1), QStringLiteral("102|Name 2|First")}},
+      {"Add against Add of the same number",
+       [](Update& u, auto&) {
+         u.Text1->setText(QStringLiteral("900"));
+         u.Text2->setText(QStringLiteral("First"));
+         u.Command1->click();
+       },
+       [](Update& u, auto&) {
+         u.Text1->setText(QStringLiteral("900"));
+         u.Text2->setText(QStringLiteral("Second"));
+         u.Command1->click();
+       },
+       {row(0), row(1), row(2), QStringLiteral("900|First|Status 2")},
+       QStringLiteral("Duplicate PNR NO"),
+       {row(0), row(1), row(2), QStringLiteral("900|First|Status 2")}},
+      {"Update against Delete of that row",
+       [](Update& u, auto&) {
+         u.Text3->setText(QStringLiteral("First"));
+         u.Command7->click();
+       },
+       [](Update& u, deskset::testing::ScriptedDialogs& d) {
+         d.queueInput(QStringLiteral("102"));
+         u.Command2->click();
+       },
+       {row(0), row(1), QStringLiteral("102|Name 2|First")},
+       QString(),  // the Delete, tried again, removes the updated row
+       {row(0), row(1)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page p(rows(3));
+    p.click("Command5");  // both pages show the last row
+    deskset::testing::ScriptedDialogs otherDialogs;
+    Update other(otherDialogs);
+    other.load();
+    other.Command5->click();
+    p.page->Data1.setBetweenCheckAndWrite([&] { c.second(other, otherDialogs); });
+    c.first(*p.page, p.dialogs);
+    p.page->Data1.setBetweenCheckAndWrite({});
+    EXPECT_TRUE(p.dialogs.shown().empty());
+    ASSERT_FALSE(otherDialogs.shown().empty());
+    EXPECT_TRUE(otherDialogs.last()->text.contains(QStringLiteral("another program is writing"), Qt::CaseInsensitive))
+        << otherDialogs.last()->text.toStdString();
+    EXPECT_EQ(p.table.stored(), c.stored);
+
+    otherDialogs.clear();
+    c.second(other, otherDialogs);
+    QStringList messages;
+    for (const auto& box : otherDialogs.shown())
+      if (box.kind == deskset::testing::ShownBox::Message) messages << box.text;
+    EXPECT_EQ(messages, c.secondOnRetry.isEmpty() ? QStringList() : QStringList{c.secondOnRetry});
+    EXPECT_EQ(p.table.stored(), c.storedAfterRetry);
+  }
+}
+
+TEST(UpdateRefusals, SayWhichBoxAndWhyAndStoreNothing) {
+  const struct {
+    const char* button;
+    const char* number;
+    int nameLength;
+    const char* expected;
+  } cases[] = {
+      {"Command1", "900", 51, "The record could not be added: The Passenger Name is longer than the table allows."},
+      {"Command7", "102", 51, "The record could not be updated: The Passenger Name is longer than the table allows."},
+      {"Command7", "99999999999", 4, "The record could not be updated: The PNR NO holds a value that the table cannot hold."},
+      {"Command7", "1e400", 4, "The record could not be updated: The PNR NO is not a number."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    Page p(rows(3));
+    p.click("Command5");
+    p.page->Text1->setText(QString::fromLatin1(c.number));
+    p.page->Text2->setText(QString(c.nameLength, u'n'));
+    p.click(QString::fromLatin1(c.button));
+    ASSERT_EQ(p.dialogs.shown().size(), 1u);
+    EXPECT_EQ(p.dialogs.last()->text, QString::fromLatin1(c.expected));
+    EXPECT_EQ(p.table.stored(), (QStringList{row(0), row(1), row(2)}));
+  }
 }

@@ -6,6 +6,8 @@
 #include <QListView>
 #include <QProcess>
 #include <QStandardPaths>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 #include "billlist.h"
 #include "menu_fixture.h"
@@ -26,6 +28,22 @@ void selectLine(Form5* f5, int row) {
   f5->List1->setCurrentIndex(f5->bills->index(row));
   ASSERT_EQ(f5->listIndex(), row);
 }
+
+// File permissions as an ordinary user sees them, also when the tests run as
+// root (who may write any file): the file checks of this thread go by
+// another user until the end of the scope.
+class AsOrdinaryUser {
+ public:
+  AsOrdinaryUser() : root_(::geteuid() == 0) {
+    if (root_) ::setfsuid(65534);
+  }
+  ~AsOrdinaryUser() {
+    if (root_) ::setfsuid(0);
+  }
+
+ private:
+  bool root_;
+};
 
 }  // namespace
 
@@ -93,12 +111,13 @@ TEST_F(BillTest, ATypedBillBoxIsWhatGetsStored) {
 TEST_F(BillTest, ABillOutsideTheRangeStoresNothing) {
   prepareFile(records({5}));
   toBill("100");
-  for (const char* typed : {"32767.5", "40000", "-32769"}) {
+  for (const QString& typed : {QString("32767.5"), QString("40000"), QString("-32769"), QString("1e400"),
+                               "9" + QString(320, u'9')}) {
     dialogs->clear();
     f4()->Text1->setText(typed);
     f4()->Command2->click();
-    EXPECT_EQ(billFile(), records({5})) << typed;
-    ASSERT_EQ(dialogs->shown().size(), 1u) << typed;
+    EXPECT_EQ(billFile(), records({5})) << typed.toStdString();
+    ASSERT_EQ(dialogs->shown().size(), 1u) << typed.toStdString();
     EXPECT_EQ(dialogs->last()->text, QString("The bill %1 lies outside the range of a bill, "
                                              "which is -32768 to 32767. Nothing was stored.").arg(typed));
     EXPECT_EQ(dialogs->last()->style, 48);
@@ -151,6 +170,34 @@ TEST_F(BillTest, AFileThatCannotBeOpenedIsNamedAndNothingChanges) {
   EXPECT_TRUE(dialogs->last()->text.contains(billPath));
   EXPECT_EQ(f5()->bills->rowCount(), 0);
   EXPECT_EQ(fileBytes(dir.filePath("plain")), "not a folder");
+}
+
+// A bill file that may be read but not written: the list shows it, and only
+// a write says that the file cannot be written, leaving Refresh as it was.
+TEST_F(BillTest, AReadOnlyFileListsAndRefusesOnlyTheWrite) {
+  prepareFile(records({110, -5}));
+  const auto readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  const auto searchable = readable | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+  for (QDir d = QFileInfo(billPath).absoluteDir(); d.absolutePath().startsWith(dir.path()); d.cdUp())
+    QFile::setPermissions(d.absolutePath(), searchable | QFileDevice::WriteOwner);
+  QFile::setPermissions(billPath, readable);
+  const AsOrdinaryUser user;
+  toBill("100");
+  f4()->hide();
+  f5()->display();
+  EXPECT_TRUE(dialogs->shown().empty());
+  EXPECT_EQ(lines(f5()), QStringList({"110", "-5"}));
+  selectLine(f5(), 0);
+  f5()->Command2->click();  // Remove Item turns Refresh off
+  ASSERT_FALSE(f5()->Command3->isEnabled());
+  selectLine(f5(), 0);
+  f5()->Command4->click();
+  ASSERT_EQ(dialogs->shown().size(), 1u);
+  EXPECT_TRUE(dialogs->last()->text.contains("cannot be written")) << dialogs->last()->text.toStdString();
+  EXPECT_FALSE(f5()->Command3->isEnabled());
+  EXPECT_EQ(lines(f5()), QStringList({"-5"}));
+  EXPECT_EQ(billFile(), records({110, -5}));
+  QFile::setPermissions(billPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST_F(BillTest, TheListShowsTheStoredBillsInFileOrder) {

@@ -254,14 +254,17 @@ TEST_F(MenuTest, YourBillRoundsTheTotalHalfToEven) {
 }
 
 TEST_F(MenuTest, ATotalOutsideTheBillRangeIsRefused) {
-  for (const char* total : {"32767.5", "-32769", "1e10"}) {
+  const QString pastADouble = "1" + QString(320, u'0');
+  for (const QString& total : {QString("32767.5"), QString("-32769"), QString("1e10"), QString("1e400"),
+                               QString("-1e400"), pastADouble}) {
     restart();
     orderFoods(f2()->Option1, {});
     program->module1().BillAmount = 7;
     billFor(total);
-    EXPECT_EQ(billAmount(), 7) << total;
-    EXPECT_TRUE(f3()->isVisible()) << total;
-    EXPECT_FALSE(f4()->isVisible()) << total;
+    SCOPED_TRACE(total.toStdString());
+    EXPECT_EQ(billAmount(), 7);
+    EXPECT_TRUE(f3()->isVisible());
+    EXPECT_FALSE(f4()->isVisible());
     ASSERT_NE(dialogs->last(), nullptr);
     EXPECT_EQ(dialogs->last()->text, QString("The total %1 lies outside the range of a bill, "
                                              "which is -32768 to 32767.").arg(total));

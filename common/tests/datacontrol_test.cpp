@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <thread>
 
@@ -284,4 +288,150 @@ TEST(DataControl, ReadsAnOdbcDataSource) {
   missing.setDatabase(DatabaseLocation::odbc("nosuchsource"));
   missing.setRecordSource("loan");
   EXPECT_THROW(missing.refresh(), DataError);
+}
+
+// ---- steps that check and then write ----
+
+namespace {
+QStringList storedNames(const TempDatabase& db) {
+  QStringList out;
+  for (const QVariantList& r : db.rows("select Name from loan order by rowid")) out << r[0].toString();
+  return out;
+}
+
+bool addRow(DataControl& data, const QString& name) {
+  data.setRecordSource("select * from loan");
+  data.refresh();
+  RecordSet& rs = data.recordset();
+  rs.addNew();
+  rs.setField(0, name);
+  rs.update();
+  return true;
+}
+}  // namespace
+
+TEST_F(DataControlTest, WriteStepStoresAllOrNothing) {
+  const QStringList before{"Asha", "Ravi", "Ravi", "O'Neil"};
+  const struct {
+    const char* name;
+    std::function<bool()> check;
+    std::function<bool()> write;
+    bool stored;
+    bool throws;
+  } cases[] = {
+      {"passed", [] { return true; }, [&] { return addRow(data, "New"); }, true, false},
+      {"refused by its check", [] { return false; }, [&] { return addRow(data, "New"); }, false, false},
+      {"refused by its write after a first row",
+       [] { return true; }, [&] { addRow(data, "New"); return false; }, false, false},
+      {"second row refused by the table",
+       [] { return true; }, [&] { addRow(data, "New"); return addRow(data, QString(51, u'x')); }, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool result = false;
+    bool threw = false;
+    try {
+      result = data.writeStep(c.check, c.write);
+    } catch (const DataError& e) {
+      threw = true;
+      EXPECT_EQ(e.kind(), DataError::Refused);
+      EXPECT_EQ(e.column(), 0);
+      EXPECT_EQ(e.problem(), DataError::TooLong);
+      EXPECT_EQ(e.refusalText({"The name"}), "The name is longer than the table allows.");
+    }
+    EXPECT_EQ(threw, c.throws);
+    EXPECT_EQ(result, c.stored);
+    EXPECT_EQ(storedNames(db), c.stored ? before + QStringList{"New"} : before);
+    if (c.stored) db.exec("delete from loan where Name = 'New'");
+  }
+}
+
+TEST_F(DataControlTest, NoOtherWriterComesBetweenTheCheckAndTheWrite) {
+  const deskset::testing::ShortLockWait wait;
+  DataControl other;
+  other.setDatabase(DatabaseLocation::sqliteFile(db.path()));
+  QString otherFailure;
+  data.setBetweenCheckAndWrite([&] {
+    try {
+      other.writeStep([&] { return addRow(other, "Other"); });
+    } catch (const DataError& e) {
+      otherFailure = e.message();
+      EXPECT_EQ(e.kind(), DataError::Busy);
+    }
+  });
+  EXPECT_TRUE(data.writeStep([] { return true; }, [&] { return addRow(data, "Mine"); }));
+  EXPECT_TRUE(otherFailure.startsWith("Another program is writing the database")) << otherFailure.toStdString();
+  EXPECT_EQ(storedNames(db), (QStringList{"Asha", "Ravi", "Ravi", "O'Neil", "Mine"}));
+}
+
+TEST_F(DataControlTest, ReadersAndWritersDoNotBlockEachOther) {
+  const deskset::testing::ShortLockWait wait;
+  {
+    deskset::testing::HeldLock writer(db.path());
+    data.setRecordSource("select * from loan");
+    data.refresh();  // reads while another program writes
+    EXPECT_EQ(data.recordset().recordCount(), 4);
+  }
+  // A reader in the middle of its read does not hold the step up.
+  QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", "reader");
+  reader.setDatabaseName(db.path());
+  ASSERT_TRUE(reader.open());
+  {
+    QSqlQuery q(reader);
+    ASSERT_TRUE(q.exec("begin"));
+    ASSERT_TRUE(q.exec("select count(*) from loan"));
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(data.writeStep([&] { return addRow(data, "New"); }));
+    q.exec("rollback");
+  }
+  reader.close();
+  reader = QSqlDatabase();
+  QSqlDatabase::removeDatabase("reader");
+  EXPECT_EQ(db.count("loan"), 5);
+}
+
+// While it waits for another program's lock on the user-interface thread,
+// the step shows a busy cursor and the program goes on painting (a timer runs).
+TEST_F(DataControlTest, WaitingForALockShowsBusyAndOutlastingItWritesNothing) {
+  {
+    deskset::testing::HeldLock writer(db.path());
+    QCursor* cursorSeen = nullptr;
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    QTimer::singleShot(50, [&] {
+      cursorSeen = QApplication::overrideCursor();
+      if (cursorSeen) shape = cursorSeen->shape();
+      writer.release();
+    });
+    EXPECT_TRUE(data.writeStep([&] { return addRow(data, "After the wait"); }));
+    ASSERT_NE(cursorSeen, nullptr);
+    EXPECT_EQ(shape, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // taken down again
+  }
+  const deskset::testing::ShortLockWait wait;
+  deskset::testing::HeldLock writer(db.path());
+  try {
+    data.writeStep([&] { return addRow(data, "Never"); });
+    ADD_FAILURE() << "the step did not fail";
+  } catch (const DataError& e) {
+    EXPECT_EQ(e.kind(), DataError::Busy);
+    EXPECT_TRUE(e.message().contains("Nothing was written"));
+  }
+  writer.release();
+  EXPECT_EQ(storedNames(db), (QStringList{"Asha", "Ravi", "Ravi", "O'Neil", "After the wait"}));
+}
+
+// An edit of a row that another program deleted since it was read stores
+// nothing and says so, rather than reporting a write that did not happen.
+TEST_F(DataControlTest, WriteToARowDeletedMeanwhileFails) {
+  data.setRecordSource("select * from loan");
+  data.refresh();
+  RecordSet& rs = data.recordset();
+  rs.moveLast();
+  db.exec("delete from loan where Name = 'O''Neil'");
+  rs.edit();
+  rs.setField(0, "Changed");
+  EXPECT_THROW(rs.update(), DataError);
+  EXPECT_THROW(rs.setValueAt(3, 0, "Changed"), DataError);
+  EXPECT_THROW(rs.deleteCurrent(), DataError);
+  EXPECT_EQ(storedNames(db), (QStringList{"Asha", "Ravi", "Ravi"}));
 }

@@ -89,3 +89,15 @@ TEST(Numbers, IgnoreACommaDecimalCLibraryLocale) {
   EXPECT_EQ(numberText(1e-7), "1E-07");
   for (double v : {14600.0, 18.25, 0.5, 99999.99}) EXPECT_DOUBLE_EQ(leadingNumber(numberText(v)), v);
 }
+
+// Too large for a double is out of range, never a quiet 0 nor "INF".
+TEST(LeadingNumber, ANumberPastADoubleIsInfiniteAndNoTextShowsIt) {
+  const QString digits320 = "1" + QString(320, u'0');
+  const struct { QString text; double value; } cases[] = {
+      {"1e400", INFINITY}, {"-1e400x", -INFINITY}, {digits320, INFINITY}, {"1e-400", 0}, {"1e308", 1e308},
+  };
+  for (const auto& c : cases) EXPECT_EQ(leadingNumber(c.text), c.value) << c.text.toStdString();
+  EXPECT_FALSE(strictNumber("1e400").has_value());
+  EXPECT_FALSE(toInt16(leadingNumber("1e400")).has_value());
+  for (double v : {double(INFINITY), -double(INFINITY), double(NAN)}) EXPECT_EQ(numberText(v), QString()) << v;
+}

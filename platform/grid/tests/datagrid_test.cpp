@@ -145,3 +145,34 @@ TEST(DataGrid, OutlivesItsDataControl) {
   EXPECT_FALSE(grid.model()->setData(grid.model()->index(0, 0), "x"));
   grid.grab();  // paints without reading the gone control
 }
+
+// Another program changed or deleted the row since the grid showed it (its
+// place even taken by a new row): the edit stores nothing and says so.
+TEST_F(DataGridTest, EditOfARowChangedOrDeletedSinceItWasShownStoresNothing) {
+  const struct {
+    const char* name;
+    const char* elsewhere;
+    QStringList stored;
+  } cases[] = {
+      {"deleted, its place taken by a new row",
+       "delete from loan where rowid = 3; insert into loan (rowid, Name) values (3, 'Newcomer')",
+       {"Asha", "Ravi", "Newcomer"}},
+      {"changed", "update loan set Name = 'Ravi K' where rowid = 3", {"Asha", "Ravi", "Ravi K"}},
+      {"deleted", "delete from loan where rowid = 3", {"Asha", "Ravi"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    db.exec("delete from loan where rowid > 3");
+    ASSERT_EQ(cell(2, 0), "Ravi");
+    for (const QString& sql : QString::fromLatin1(c.elsewhere).split("; ")) db.exec(sql);
+    dialogs.clear();
+    EXPECT_FALSE(model()->setData(model()->index(2, 0), "Mine"));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.last()->text.contains("changed or deleted by another program"));
+    QStringList stored;
+    for (const auto& r : db.rows("select Name from loan order by rowid")) stored << r[0].toString();
+    EXPECT_EQ(stored, c.stored);
+    db.exec("delete from loan");
+  }
+}
