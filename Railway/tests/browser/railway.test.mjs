@@ -225,3 +225,39 @@ test('a page whose program stops says so and leaves no control live', async () =
     assert.equal(await page.isEnabled(`#${id}`), false, id);
   await page.close();
 });
+
+// Two tabs show the same row and press Update at the same moment, many times
+// over: each time one change is stored and the other tab is told that the
+// row changed, never both stored over each other in silence.
+test('two tabs pressing Update together: one is stored, the other is told', async () => {
+  const refused = 'The record shown has been changed or removed since, so nothing was updated.';
+  const tabs = [await context.newPage(), await context.newPage()];
+  for (const tab of tabs) {
+    await tab.goto(updateUrl);
+    await idle(tab);
+  }
+  for (let round = 0; round < 30; ++round) {
+    for (const [i, tab] of tabs.entries()) {
+      await tab.bringToFront();  // a tab behind the other one would wait for its paint
+      // Refresh, Next, then First: the first row as stored now.
+      for (const id of ['Command8', 'Command4', 'Command3']) await click(tab, id);
+      await tab.fill('#Text3', `Tab ${i} round ${round}`);
+    }
+    // Both presses leave at once, without waiting for either tab's paint.
+    await Promise.all(tabs.map((tab) => tab.dispatchEvent('#Command7', 'click')));
+    const told = [];
+    for (const [i, tab] of tabs.entries()) {
+      await tab.bringToFront();
+      await tab.waitForSelector('.ds-dialog, body[data-busy="0"]', { state: 'attached' });
+      if (await tab.$('.ds-dialog')) {
+        told.push({ i, text: (await box(tab)).text });
+        await answerBox(tab, 'OK');
+        await idle(tab);
+      }
+    }
+    assert.equal(told.length, 1, `round ${round}: ${JSON.stringify(told)}`);
+    assert.equal(told[0].text, refused);
+    assert.equal(rows(editorDb)[0], `4521876|Ramesh Kumar|Tab ${1 - told[0].i} round ${round}`);
+  }
+  for (const tab of tabs) await tab.close();
+});
