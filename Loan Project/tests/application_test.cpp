@@ -442,6 +442,7 @@ TEST_F(DeskTest, CalculationsThatOverflowAreRefusedBeforeAnythingIsShown) {
     desk->form2().Text6->setText(c.loan);
     e.Text6->setText(c.factor);
     e.Command2->click();
+    desk->show(&i);  // its first display turns Continue off
     i.Command4->click();
     for (QLineEdit* box : {e.Text1, e.Text2, e.Text3, e.Text4, i.Text1, i.Text2})
       EXPECT_FALSE(box->text().contains("INF") || box->text().contains("NAN")) << box->text().toStdString();
