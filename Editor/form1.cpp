@@ -50,6 +50,7 @@ Form1::Form1(deskset::forms::Program& program, cd::Backend& dialogBackend)
   setCaption(QString::fromLatin1(kUntitled));
   setWindowIcon(QIcon(QStringLiteral(":/editor/editor.png")));
   setPlacement(Placement::Maximized);
+  setDesignFont(QStringLiteral("MS Sans Serif"), 8);
   // The size the window takes when the user restores it: the designed client
   // area with the toolbar and status bar.
   resize(twipsToPixels(6420), twipsToPixels(480 + 4380 + 375));
@@ -171,6 +172,9 @@ void Form1::createStatusBar() {
     showStatus();
   });
   showStatus();
+  // Where this machine's font is wider than the designed one, a panel grows
+  // to show its whole text rather than cut it.
+  for (QLabel* panel : panels) panel->setFixedWidth(qMax(panel->width(), panel->sizeHint().width()));
 }
 
 void Form1::showStatus() {

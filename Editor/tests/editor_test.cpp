@@ -166,7 +166,10 @@ TEST_F(EditorTest, ControlsAtTheirDesignedSizes) {
   EXPECT_EQ(box->document()->defaultFont().family(), "Liberation Serif");
   EXPECT_DOUBLE_EQ(box->document()->defaultFont().pointSizeF(), 9.75);
   const int widths[] = {96, 53, 133, 67};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(form->panels[i]->width(), widths[i]) << i;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_GE(form->panels[i]->width(), widths[i]) << i;
+    EXPECT_GE(form->panels[i]->width(), form->panels[i]->sizeHint().width()) << "the whole text shows " << i;
+  }
   EXPECT_EQ(form->panels[1]->text(), "CAPS");
   EXPECT_EQ(form->panels[2]->text(), "Press F1 to view the Help");
 }

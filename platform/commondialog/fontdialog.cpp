@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,8 +21,11 @@ FontDialog::FontDialog(const FontChoice& start, bool effects, QWidget* parent)
   // Qt's own font page, without its buttons, inside this dialog.
   fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
   fonts_->setWindowFlags(Qt::Widget);
+  fonts_->setSizeGripEnabled(false);
   QFont f = font();
   if (!start.name.isEmpty()) f.setFamily(start.name);
+  // A designed family not installed here starts on the one standing in for it.
+  if (!QFontDatabase::families().contains(f.family())) f.setFamily(QFontInfo(f).family());
   if (start.size > 0) f.setPointSizeF(start.size);
   f.setBold(start.bold);
   f.setItalic(start.italic);
