@@ -1,23 +1,23 @@
 #include "form1.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "form2.h"
+#include "forms/controls.h"
+#include "house.h"
 #include "look.h"
 
 namespace deskset::publisher {
 
-Form1::Form1(Dialogs& dialogs, Form2& form2, QWidget* parent)
-    : QWidget(parent), dialogs_(dialogs), form2_(form2) {
-  setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(kCaption);
+Form1::Form1(PublishingHouse& house) : Screen(house, QStringLiteral("Form1")), house_(house) {
+  setCaption(kCaption);
   resize(twips(7755), twips(5655));
 
-  Label1 = new QLabel(QStringLiteral("Welcome"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("Welcome"), {});
+  Label1->setWordWrap(false);
   Label1->setFont(sansFont(24));
   Label1->setAlignment(Qt::AlignCenter);
   Label1->setAutoFillBackground(true);
@@ -26,17 +26,19 @@ Form1::Form1(Dialogs& dialogs, Form2& form2, QWidget* parent)
   Label1->setPalette(banner);
   Label1->setMinimumSize(twips(3255), twips(735));
 
-  Label2 = new QLabel(QStringLiteral("Tavrin Publishing House"), this);
-  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2 = addLabel(QStringLiteral("Label2"), QStringLiteral("Tavrin Publishing House"), {});
+  Label2->setWordWrap(false);
   Label2->setFont(sansFont(24));
   Label2->setAlignment(Qt::AlignCenter);
 
-  Command1 = new QPushButton(QStringLiteral("&Start"), this);
-  Command1->setObjectName(QStringLiteral("Command1"));
+  Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("&Start"), {});
   Command1->setFont(sansFont(9.75, true));
   Command1->setFixedSize(twips(1455), twips(495));
 
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(client());
+  // The margins of a window, as the screen's own layout had them.
+  const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this);
+  layout->setContentsMargins(margin, margin, margin, margin);
   layout->addStretch(2);
   layout->addWidget(Label1, 0, Qt::AlignHCenter);
   layout->addSpacing(twips(480));
@@ -50,12 +52,7 @@ Form1::Form1(Dialogs& dialogs, Form2& form2, QWidget* parent)
 
 void Form1::Command1_Click() {
   hide();
-  form2_.show();
-}
-
-void Form1::closeEvent(QCloseEvent* event) {
-  event->accept();
-  dialogs_.endProgram(0);
+  house_.form2()->show();
 }
 
 }  // namespace deskset::publisher

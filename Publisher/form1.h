@@ -1,33 +1,27 @@
 #pragma once
 // The welcome screen, the program's start-up screen.
-#include <QWidget>
-
-#include "dialogs.h"
+#include "forms/screen.h"
 
 class QLabel;
 class QPushButton;
 
 namespace deskset::publisher {
 
-class Form2;
+class PublishingHouse;
 
-class Form1 : public QWidget {
+class Form1 : public forms::Screen {
   Q_OBJECT
  public:
-  Form1(Dialogs& dialogs, Form2& form2, QWidget* parent = nullptr);
+  explicit Form1(PublishingHouse& house);
 
   QLabel* Label1;
   QLabel* Label2;
   QPushButton* Command1;
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
  private:
   void Command1_Click();
 
-  Dialogs& dialogs_;
-  Form2& form2_;
+  PublishingHouse& house_;
 };
 
 }  // namespace deskset::publisher

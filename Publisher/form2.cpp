@@ -1,12 +1,12 @@
 #include "form2.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "form3.h"
+#include "forms/controls.h"
+#include "house.h"
 #include "look.h"
 #include "numbers.h"
 
@@ -20,19 +20,6 @@ enum Column { kCode = 0, kQtyPrinted = 5, kPrice = 6, kQtySold = 7, kQtyInStock 
 // A count as the steps compute with it; an empty cell counts as none.
 double count(const RecordSet& rs, int column) { return rs.field(column).toDouble(); }
 
-QAction* addItem(QMenu* menu, const char* name, const QString& caption, Qt::Key key) {
-  QAction* action = menu->addAction(caption);
-  action->setObjectName(QString::fromLatin1(name));
-  action->setShortcut(QKeySequence(Qt::CTRL | key));
-  return action;
-}
-
-QMenu* addMenu(QMenuBar* bar, const char* name, const QString& caption) {
-  QMenu* menu = bar->addMenu(caption);
-  menu->setObjectName(QString::fromLatin1(name));
-  return menu;
-}
-
 }  // namespace
 
 // What sets the sale, the reprint and the write-off apart; the frame is one.
@@ -44,24 +31,21 @@ struct Form2::StockStep {
   QString errorMessage;
 };
 
-Form2::Form2(Dialogs& dialogs, const DatabaseLocation& database, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs) {
-  setObjectName(QStringLiteral("Form2"));
-  setWindowTitle(kCaption);
+Form2::Form2(PublishingHouse& house)
+    : Screen(house, QStringLiteral("Form2")), house_(house), dialogs_(house.dialogs()) {
+  setCaption(kCaption);
   resize(twips(7875), twips(5640));
 
   Data1 = new DataControl(this);
   Data1->setObjectName(QStringLiteral("Data1"));
-  Data1->setDatabase(database);
+  Data1->setDatabase(house_.database());
 
-  auto* central = new QWidget(this);
+  QWidget* central = client();
   DBGrid1 = new DataGrid(*Data1, dialogs_, central);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
   DBGrid1->setAllowUpdate(true);
-  Command1 = new QPushButton(QStringLiteral("&Refresh"), central);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command2 = new QPushButton(QStringLiteral("&End"), central);
-  Command2->setObjectName(QStringLiteral("Command2"));
+  Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("&Refresh"), {});
+  Command2 = addButton(QStringLiteral("Command2"), QStringLiteral("&End"), {});
   for (QPushButton* b : {Command1, Command2}) b->setFixedSize(twips(1215), twips(495));
 
   auto* buttons = new QHBoxLayout;
@@ -74,24 +58,22 @@ Form2::Form2(Dialogs& dialogs, const DatabaseLocation& database, QWidget* parent
   layout->addWidget(DBGrid1, 1);
   layout->addSpacing(twips(240));
   layout->addLayout(buttons);
-  setCentralWidget(central);
   setTabOrder(DBGrid1, Command1);
   setTabOrder(Command1, Command2);
 
-  QMenuBar* bar = menuBar();
-  Format = addMenu(bar, "Format", QStringLiteral("&Format "));
-  NRecord = addItem(Format, "NRecord", QStringLiteral("&New Record"), Qt::Key_N);
-  Delete = addItem(Format, "Delete", QStringLiteral("&Del Record"), Qt::Key_D);
-  Refresh = addItem(Format, "Refresh", QStringLiteral("Refresh"), Qt::Key_R);
-  Sell = addMenu(bar, "Sell", QStringLiteral("&Sell "));
-  Sell_book = addItem(Sell, "Sell_book", QStringLiteral("Se&ll book"), Qt::Key_S);
-  Search = addMenu(bar, "Search", QStringLiteral("S&earch"));
-  Code = addItem(Search, "Code", QStringLiteral("&By Code"), Qt::Key_C);
-  Name = addItem(Search, "Name", QStringLiteral("B&y Name"), Qt::Key_A);
-  Book = addItem(Search, "Book", QStringLiteral("By &Book"), Qt::Key_O);
-  Stock = addMenu(bar, "Stock", QStringLiteral("Stock"));
-  Update = addItem(Stock, "Update", QStringLiteral("&Updation"), Qt::Key_U);
-  Stockdel = addItem(Stock, "Stockdel", QStringLiteral("D&eletion"), Qt::Key_E);
+  Format = addMenu(QStringLiteral("Format"), QStringLiteral("&Format "));
+  NRecord = addMenuItem(Format, QStringLiteral("NRecord"), QStringLiteral("&New Record"), Qt::CTRL | Qt::Key_N);
+  Delete = addMenuItem(Format, QStringLiteral("Delete"), QStringLiteral("&Del Record"), Qt::CTRL | Qt::Key_D);
+  Refresh = addMenuItem(Format, QStringLiteral("Refresh"), QStringLiteral("Refresh"), Qt::CTRL | Qt::Key_R);
+  Sell = addMenu(QStringLiteral("Sell"), QStringLiteral("&Sell "));
+  Sell_book = addMenuItem(Sell, QStringLiteral("Sell_book"), QStringLiteral("Se&ll book"), Qt::CTRL | Qt::Key_S);
+  Search = addMenu(QStringLiteral("Search"), QStringLiteral("S&earch"));
+  Code = addMenuItem(Search, QStringLiteral("Code"), QStringLiteral("&By Code"), Qt::CTRL | Qt::Key_C);
+  Name = addMenuItem(Search, QStringLiteral("Name"), QStringLiteral("B&y Name"), Qt::CTRL | Qt::Key_A);
+  Book = addMenuItem(Search, QStringLiteral("Book"), QStringLiteral("By &Book"), Qt::CTRL | Qt::Key_O);
+  Stock = addMenu(QStringLiteral("Stock"), QStringLiteral("Stock"));
+  Update = addMenuItem(Stock, QStringLiteral("Update"), QStringLiteral("&Updation"), Qt::CTRL | Qt::Key_U);
+  Stockdel = addMenuItem(Stock, QStringLiteral("Stockdel"), QStringLiteral("D&eletion"), Qt::CTRL | Qt::Key_E);
 
   connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
@@ -106,18 +88,6 @@ Form2::Form2(Dialogs& dialogs, const DatabaseLocation& database, QWidget* parent
   connect(Stockdel, &QAction::triggered, this, &Form2::Stockdel_Click);
 }
 
-void Form2::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (loaded_) return;
-  loaded_ = true;
-  Form_Load();
-}
-
-void Form2::closeEvent(QCloseEvent* event) {
-  event->accept();
-  dialogs_.endProgram(0);
-}
-
 bool Form2::open(const QString& source, const QVariant& value) {
   try {
     Data1->setRecordSource(source, value);
@@ -127,7 +97,7 @@ bool Form2::open(const QString& source, const QVariant& value) {
     dialogs_.messageBox(openFailureText(e, QStringLiteral("The book-stock desk"), Data1->database().name,
                                         QStringLiteral("publisher")),
                         StyleOkExclamation, kCaption);
-    dialogs_.endProgram(1);
+    house_.end(1);
     return false;
   }
 }
@@ -145,7 +115,7 @@ void Form2::Command1_Click() { reload(); }
 
 void Form2::Refresh_Click() { reload(); }
 
-void Form2::Command2_Click() { dialogs_.endProgram(0); }
+void Form2::Command2_Click() { house_.end(0); }
 
 void Form2::search(const QString& prompt, const QString& title, const QString& column) {
   const QString typed = dialogs_.inputBox(prompt, title);
@@ -186,7 +156,7 @@ void Form2::Delete_Click() {
 
 void Form2::NRecord_Click() {
   hide();
-  if (form3_) form3_->show();
+  house_.form3()->show();
 }
 
 void Form2::changeStock(const StockStep& step) {

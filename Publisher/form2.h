@@ -1,11 +1,10 @@
 #pragma once
 // The stock register: every title in a grid, the searches, Del Record, the
 // sale and the two stock changes.
-#include <QMainWindow>
-
 #include "datacontrol.h"
 #include "datagrid.h"
 #include "dialogs.h"
+#include "forms/screen.h"
 
 class QAction;
 class QMenu;
@@ -13,14 +12,12 @@ class QPushButton;
 
 namespace deskset::publisher {
 
-class Form3;
+class PublishingHouse;
 
-class Form2 : public QMainWindow {
+class Form2 : public forms::Screen {
   Q_OBJECT
  public:
-  Form2(Dialogs& dialogs, const DatabaseLocation& database, QWidget* parent = nullptr);
-
-  void setNewTitleForm(Form3* form) { form3_ = form; }
+  explicit Form2(PublishingHouse& house);
 
   // The register reload: the whole table again. A database that cannot be
   // read ends the program after saying which file it is.
@@ -45,8 +42,7 @@ class Form2 : public QMainWindow {
   QAction* Stockdel;
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  void load() override { Form_Load(); }
 
  private:
   struct StockStep;
@@ -72,9 +68,8 @@ class Form2 : public QMainWindow {
   // program is then ending).
   bool open(const QString& source, const QVariant& value = {});
 
+  PublishingHouse& house_;
   Dialogs& dialogs_;
-  Form3* form3_ = nullptr;
-  bool loaded_ = false;
 };
 
 }  // namespace deskset::publisher

@@ -1,8 +1,6 @@
 #include "form3.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +12,8 @@
 #include <utility>
 
 #include "form2.h"
+#include "forms/controls.h"
+#include "house.h"
 #include "look.h"
 #include "numbers.h"
 
@@ -47,15 +47,14 @@ std::optional<QDate> publicationDate(const QString& text) {
   return d;
 }
 
-Form3::Form3(Dialogs& dialogs, const DatabaseLocation& database, Form2& form2, QWidget* parent)
-    : QWidget(parent), dialogs_(dialogs), form2_(form2) {
-  setObjectName(QStringLiteral("Form3"));
-  setWindowTitle(kCaption);
+Form3::Form3(PublishingHouse& house)
+    : Screen(house, QStringLiteral("Form3")), house_(house), dialogs_(house.dialogs()) {
+  setCaption(kCaption);
   resize(twips(7965), twips(6090));
 
   Data1 = new DataControl(this);
   Data1->setObjectName(QStringLiteral("Data1"));
-  Data1->setDatabase(database);
+  Data1->setDatabase(house_.database());
 
   const struct {
     QLabel*& label;
@@ -77,11 +76,11 @@ Form3::Form3(Dialogs& dialogs, const DatabaseLocation& database, Form2& form2, Q
   fields->setVerticalSpacing(twips(180));
   int i = 0;
   for (const auto& row : rows) {
-    row.label = new QLabel(QString::fromLatin1(row.caption), this);
-    row.label->setObjectName(QStringLiteral("Label") + QLatin1String(row.number));
+    row.label = addLabel(QStringLiteral("Label") + QLatin1String(row.number), QString::fromLatin1(row.caption), {});
+    row.label->setWordWrap(false);
+    row.label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row.label->setFont(sansFont(9.75, true));
-    row.box = new QLineEdit(this);
-    row.box->setObjectName(QStringLiteral("Text") + QLatin1String(row.number));
+    row.box = addTextBox(QStringLiteral("Text") + QLatin1String(row.number), {}, row.label);
     row.box->setFixedWidth(twips(row.width));
     fields->addWidget(row.label, i, 0);
     fields->addWidget(row.box, i, 1, Qt::AlignLeft);
@@ -91,10 +90,8 @@ Form3::Form3(Dialogs& dialogs, const DatabaseLocation& database, Form2& form2, Q
   }
   fields->setColumnStretch(2, 1);
 
-  Command1 = new QPushButton(QStringLiteral("&Add Details"), this);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command2 = new QPushButton(QStringLiteral("&Return"), this);
-  Command2->setObjectName(QStringLiteral("Command2"));
+  Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("&Add Details"), {});
+  Command2 = addButton(QStringLiteral("Command2"), QStringLiteral("&Return"), {});
   for (QPushButton* b : {Command1, Command2}) b->setFixedSize(twips(1455), twips(495));
 
   auto* buttons = new QHBoxLayout;
@@ -102,7 +99,7 @@ Form3::Form3(Dialogs& dialogs, const DatabaseLocation& database, Form2& form2, Q
   buttons->addWidget(Command1);
   buttons->addSpacing(twips(240));
   buttons->addWidget(Command2);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(client());
   layout->setContentsMargins(twips(480), twips(480), twips(480), twips(360));
   layout->addLayout(fields);
   layout->addStretch();
@@ -113,37 +110,15 @@ Form3::Form3(Dialogs& dialogs, const DatabaseLocation& database, Form2& form2, Q
   setTabOrder(Command1, Command2);
   Text1->setFocus();
 
-  Text1->installEventFilter(this);
-  Command1->installEventFilter(this);
-  Command2->installEventFilter(this);
-  connect(Text1, &QLineEdit::textChanged, this, [this] { refusedFor_ = nullptr; });
+  // A press whose move the duplicate check refuses never reaches its button.
+  connect(static_cast<forms::TextBox*>(Text1), &forms::TextBox::lostFocus, this, &Form3::Text1_LostFocus);
   connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &Form3::Command2_Click);
-}
-
-bool Form3::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Text1 && event->type() == QEvent::FocusOut) {
-    // Another window or a pop-up taking over is not the focus leaving the box.
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) Text1_LostFocus();
-  } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-    // The press took the focus first; a refused move must not leave the button
-    // down, nor wait for a click that the modal box has swallowed.
-    if (std::exchange(refusedFor_, nullptr) == watched) return true;
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-void Form3::closeEvent(QCloseEvent* event) {
-  event->accept();
-  dialogs_.endProgram(0);
 }
 
 void Form3::Text1_LostFocus() {
   if (checking_) return;
   checking_ = true;
-  QWidget* going = QApplication::focusWidget();
-  refusedFor_ = nullptr;
   try {
     Data1->setRecordSource(QStringLiteral("select * from publisher where code = ?"), Text1->text());
     Data1->refresh();
@@ -156,7 +131,6 @@ void Form3::Text1_LostFocus() {
     if (rows != 0) {
       checkedFree_.reset();
       refuseDuplicate();
-      refusedFor_ = going;
     } else {
       checkedFree_ = Text1->text();
       Text2->setFocus();
@@ -171,13 +145,6 @@ void Form3::refuseDuplicate() {
   dialogs_.messageBox(QStringLiteral("Duplicate"), StyleOkExclamation, QStringLiteral("Duplicate"));
   Text1->setText(QStringLiteral(" "));
   Text1->setFocus();
-}
-
-bool Form3::refusedByCodeCheck(QPushButton* button) {
-  refusedFor_ = nullptr;
-  if (!Text1->hasFocus()) return false;
-  button->setFocus(Qt::ShortcutFocusReason);
-  return std::exchange(refusedFor_, nullptr) == button;
 }
 
 void Form3::refuseBox(QLineEdit* box, const QString& message) {
@@ -204,7 +171,6 @@ void Form3::refuseStored(const DataError& error) {
 }
 
 void Form3::Command1_Click() {
-  if (refusedByCodeCheck(Command1)) return;
   const QString wholeNumber = QStringLiteral("type a number from -32768 to 32767.");
   // The boxes are converted first, in the step's order; nothing is read or
   // written until all of them are good.
@@ -260,10 +226,9 @@ void Form3::Command1_Click() {
 }
 
 void Form3::Command2_Click() {
-  if (refusedByCodeCheck(Command2)) return;
   hide();
-  form2_.show();
-  form2_.reload(QStringLiteral("select * from publisher"));
+  house_.form2()->show();
+  house_.form2()->reload(QStringLiteral("select * from publisher"));
 }
 
 }  // namespace deskset::publisher

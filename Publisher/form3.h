@@ -2,12 +2,12 @@
 // The new-title form: seven boxes for one title, the duplicate check on
 // leaving the code box, Add Details and Return.
 #include <QDate>
-#include <QWidget>
 #include <array>
 #include <optional>
 
 #include "datacontrol.h"
 #include "dialogs.h"
+#include "forms/screen.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,15 +15,15 @@ class QPushButton;
 
 namespace deskset::publisher {
 
-class Form2;
+class PublishingHouse;
 
 // A date of publication as typed: the locale's short date or yyyy-mm-dd.
 std::optional<QDate> publicationDate(const QString& text);
 
-class Form3 : public QWidget {
+class Form3 : public forms::Screen {
   Q_OBJECT
  public:
-  Form3(Dialogs& dialogs, const DatabaseLocation& database, Form2& form2, QWidget* parent = nullptr);
+  explicit Form3(PublishingHouse& house);
 
   QLabel* Label1;
   QLineEdit* Text1;
@@ -43,31 +43,23 @@ class Form3 : public QWidget {
   QPushButton* Command2;
   DataControl* Data1;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
  private:
   void Text1_LostFocus();
   void Command1_Click();
   void Command2_Click();
 
-  // A button's click first takes the focus, as its access key would; true when
-  // the duplicate check refused that very move, so the click must not run.
-  bool refusedByCodeCheck(QPushButton* button);
   // Add Details could not store the row: say which box is at fault.
   void refuseBox(QLineEdit* box, const QString& message);
   void refuseStored(const DataError& error);
 
+  PublishingHouse& house_;
   Dialogs& dialogs_;
-  Form2& form2_;
   std::array<QLabel*, 7> labels_{};
   std::array<QLineEdit*, 7> boxes_{};
   bool checking_ = false;
   void refuseDuplicate();
   // The code that the check last found free; the add asks again for it.
   std::optional<QString> checkedFree_;
-  QWidget* refusedFor_ = nullptr;  // where the focus was going when the check refused it
 };
 
 }  // namespace deskset::publisher

@@ -3,9 +3,7 @@
 
 #include "datacontrol.h"
 #include "dialogs.h"
-#include "form1.h"
-#include "form2.h"
-#include "form3.h"
+#include "house.h"
 #include "paths.h"
 #include "settings.h"
 
@@ -21,10 +19,7 @@ int main(int argc, char** argv) {
       setting(QStringLiteral("publisher"), QStringLiteral("DatabaseName"), QStringLiteral("writer_det.mdb")).toString();
   const DatabaseLocation database = DatabaseLocation::sqliteFile(resolvePath(file));
 
-  Form2 form2(dialogs, database);
-  Form3 form3(dialogs, database, form2);
-  form2.setNewTitleForm(&form3);
-  Form1 form1(dialogs, form2);
-  form1.show();
+  PublishingHouse house(dialogs, database);
+  house.start();
   return app.exec();
 }

@@ -11,6 +11,7 @@
 #include "form1.h"
 #include "form2.h"
 #include "form3.h"
+#include "house.h"
 #include "scripted_dialogs.h"
 #include "temp_database.h"
 
@@ -31,16 +32,14 @@ inline std::ostream& operator<<(std::ostream& os, const Counts& c) {
             << c.stock << ", value " << c.value << "}";
 }
 
-// The program's three screens, wired as main() wires them.
+// The program's three screens, built as main() builds them.
 struct Desk {
-  explicit Desk(const QString& path) : location(DatabaseLocation::sqliteFile(path)) {
-    form2.setNewTitleForm(&form3);
-  }
+  explicit Desk(const QString& path) : house(dialogs, DatabaseLocation::sqliteFile(path)) {}
   ScriptedDialogs dialogs{"publisher"};
-  DatabaseLocation location;
-  Form2 form2{dialogs, location};
-  Form3 form3{dialogs, location, form2};
-  Form1 form1{dialogs, form2};
+  PublishingHouse house;
+  Form2& form2 = *house.form2();
+  Form3& form3 = *house.form3();
+  Form1& form1 = *house.form1();
 };
 
 class DeskTest : public ::testing::Test {

@@ -200,12 +200,12 @@ TEST_F(NewTitleTest, AFailedConversionOrRefusedValueNamesTheBoxAndStoresNothing)
 }
 
 TEST_F(NewTitleTest, AClickWhoseFocusChangeWasRefusedDoesNotRun) {
-  QPushButton* buttons[] = {form3.Command1, form3.Command2};
-  for (QPushButton* button : buttons) {
-    // by the mouse, and by the button's access key (a click that moves the focus itself)
+  const std::pair<QPushButton*, Qt::Key> buttons[] = {{form3.Command1, Qt::Key_A}, {form3.Command2, Qt::Key_R}};
+  for (const auto& [button, accessKey] : buttons) {
+    // by the mouse, and by the button's access key
     const std::function<void()> presses[] = {
         [&] { QTest::mouseClick(button, Qt::LeftButton); },
-        [&] { button->click(); },
+        [&, key = accessKey] { QTest::keyClick(form3.Text1, key, Qt::AltModifier); },
     };
     for (const auto& press : presses) {
       dialogs.clear();

@@ -11,13 +11,24 @@
 
 namespace deskset::forms {
 
+namespace {
+// Where the focus was going when a box's lost-focus step took it back: that
+// move, and a press that came with it, was refused.
+QPointer<QWidget> refusedMove;
+}  // namespace
+
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {}
 
 void TextBox::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   const Qt::FocusReason r = event->reason();
   if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return;
+  const QPointer<QWidget> going = QApplication::focusWidget();
+  const QPointer<TextBox> self(this);
   emit lostFocus();
+  // The window's own focus widget: a box the step showed may still hold
+  // the application's focus.
+  refusedMove = self && going != self && window()->focusWidget() == self ? going : nullptr;
 }
 
 CommandButton::CommandButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
@@ -31,10 +42,12 @@ bool CommandButton::takeFocusForPress(Qt::FocusReason reason) {
 }
 
 bool CommandButton::pressAllowed() const {
-  // A lost-focus step that refuses puts the focus back where it wants it,
-  // or leaves nothing enabled to press.
+  // A lost-focus step that refuses puts the focus back into its box, or
+  // leaves nothing enabled to press. A step that sends the focus on to
+  // another box lets the press go on.
   if (!isEnabled() || !isVisible() || !window()->isEnabled()) return false;
-  return !refocusStopsPress_ || !(focusPolicy() & Qt::ClickFocus) || window()->focusWidget() == this;
+  const bool refused = refusedMove == this && window()->focusWidget() != this;
+  return !refocusStopsPress_ || !refused;
 }
 
 bool CommandButton::event(QEvent* event) {

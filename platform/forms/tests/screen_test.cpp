@@ -41,6 +41,7 @@ class Sample : public Screen {
         dialogs().messageBox(QStringLiteral("refused"), 48, QStringLiteral("Gate"));
         Text1->setFocus();
       }
+      if (forward) Text2->setFocus();
       if (endOnLeave) program().end(0);
     });
     connect(Command1, &QPushButton::clicked, this, [this] { order << QStringLiteral("click"); ++clicks; });
@@ -54,7 +55,7 @@ class Sample : public Screen {
   CommandButton* Command1;
   Timer* Timer1;
   int loads = 0, clicks = 0, lostFocus = 0, ticks = 0;
-  bool refuse = false, endOnLeave = false;
+  bool refuse = false, endOnLeave = false, forward = false;
   QStringList order;
 };
 
@@ -191,6 +192,17 @@ TEST_P(PressTest, AStepThatEndsTheProgramStopsThePress) {
   GetParam().press(*s);
   EXPECT_EQ(s->clicks, 0);
   EXPECT_TRUE(dialogs.ended());
+}
+
+// A step that sends the focus on to another box refuses nothing.
+TEST_P(PressTest, AStepThatMovesTheFocusOnLetsThePressGoOn) {
+  if (std::string(GetParam().name) == "TabThenEnter") GTEST_SKIP() << "Tab lands in the box the step chose";
+  Sample* s = shown();
+  s->Text1->setFocus();
+  s->forward = true;
+  GetParam().press(*s);
+  EXPECT_EQ(s->clicks, 1);
+  EXPECT_FALSE(s->Command1->isDown());
 }
 
 // A screen whose steps run after its gates, whatever the gate did with the

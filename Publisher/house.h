@@ -1,0 +1,30 @@
+#pragma once
+// The book-stock desk as one program: its dialogs, its database and its three
+// screens, each built on first use.
+#include "datacontrol.h"
+#include "forms/program.h"
+
+namespace deskset::publisher {
+
+class Form1;
+class Form2;
+class Form3;
+
+class PublishingHouse : public forms::Program {
+  Q_OBJECT
+ public:
+  PublishingHouse(Dialogs& dialogs, DatabaseLocation database);
+
+  // Shows the welcome screen.
+  void start();
+
+  const DatabaseLocation& database() const { return database_; }
+  Form1* form1();
+  Form2* form2();
+  Form3* form3();
+
+ private:
+  DatabaseLocation database_;
+};
+
+}  // namespace deskset::publisher
