@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -69,6 +70,45 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<size_t>(p * v.size()))];
 }
 
+// Keys typed in the middle of the document, each until the box repainted,
+// once the box has laid out the rest of a long document in the background.
+std::vector<double> typeInTheMiddle(QTextEdit* box) {
+  {
+    QElapsedTimer t;
+    t.start();
+    QSizeF size;
+    int still = 0;
+    while (still < 20 && t.elapsed() < 60000) {
+      QApplication::processEvents();
+      const QSizeF now = box->document()->documentLayout()->documentSize();
+      still = now == size ? still + 1 : 0;
+      size = now;
+      QTest::qWait(5);
+    }
+  }
+  QTextCursor c = box->textCursor();
+  c.setPosition(box->document()->characterCount() / 2);
+  box->setTextCursor(c);
+  box->ensureCursorVisible();
+  box->activateWindow();
+  box->setFocus();
+  QApplication::processEvents();
+  const int presses = qEnvironmentVariableIntValue("EDITOR_BENCH_KEYS") > 0
+                          ? qEnvironmentVariableIntValue("EDITOR_BENCH_KEYS")
+                          : 300;
+  std::vector<double> keys;
+  for (int i = 0; i < presses; ++i) {
+    QElapsedTimer t;
+    t.start();
+    QTest::keyClick(box, i % 10 == 9 ? Qt::Key_Backspace : Qt::Key_A);
+    // The box paints what the key changed when the event loop next runs.
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    keys.push_back(t.nsecsElapsed() / 1e6);
+  }
+  return keys;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,45 +163,15 @@ int main(int argc, char** argv) {
     save.push_back(t.nsecsElapsed() / 1e6);
   }
 
-  // The box lays out the rest of a long document in the background; the keys
-  // are timed once it is done.
-  {
-    QElapsedTimer t;
-    t.start();
-    QSizeF size;
-    int still = 0;
-    while (still < 20 && t.elapsed() < 60000) {
-      QApplication::processEvents();
-      const QSizeF now = box->document()->documentLayout()->documentSize();
-      still = now == size ? still + 1 : 0;
-      size = now;
-      QTest::qWait(5);
-    }
-    std::printf("background layout done after %lld ms\n", static_cast<long long>(t.elapsed()));
-  }
-  // Keys typed in the middle of the document, each until the box repainted.
-  QTextCursor c = box->textCursor();
-  c.setPosition(box->document()->characterCount() / 2);
-  box->setTextCursor(c);
-  box->ensureCursorVisible();
-  box->setFocus();
-  QApplication::processEvents();
-  std::vector<double> keys, press, paint;
-  const int presses = qEnvironmentVariableIntValue("EDITOR_BENCH_KEYS") > 0 ? qEnvironmentVariableIntValue("EDITOR_BENCH_KEYS") : 300;
-  for (int i = 0; i < presses; ++i) {
-    QElapsedTimer t;
-    t.start();
-    QTest::keyClick(box, i % 10 == 9 ? Qt::Key_Backspace : Qt::Key_A);
-    const qint64 pressed = t.nsecsElapsed();
-    // The box paints what the key changed when the event loop next runs.
-    QApplication::sendPostedEvents();
-    QApplication::processEvents();
-    keys.push_back(t.nsecsElapsed() / 1e6);
-    press.push_back(pressed / 1e6);
-    paint.push_back((t.nsecsElapsed() - pressed) / 1e6);
-  }
-  std::printf("  of which the key: p99 %.2f ms; the repaint: p99 %.2f ms\n", percentile(press, 0.99),
-              percentile(paint, 0.99));
+  const std::vector<double> keys = typeInTheMiddle(box);
+  // The same keys in a bare QTextEdit holding the same document: what Qt's
+  // own layout and painting cost, without the editor's steps.
+  QTextEdit bare;
+  bare.resize(box->size());
+  bare.setDocument(box->document()->clone(&bare));
+  bare.show();
+  if (!QTest::qWaitForWindowExposed(&bare)) qFatal("no window");
+  const std::vector<double> bareKeys = typeInTheMiddle(&bare);
 
   if (!unrtf.empty()) std::printf("unrtf --text: median %.0f ms\n", median(unrtf));
   std::printf("open until shown: median %.0f ms", median(open));
@@ -169,5 +179,7 @@ int main(int argc, char** argv) {
   std::printf("\nsave: median %.0f ms\n", median(save));
   std::printf("key to repaint: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", percentile(keys, 0.5), percentile(keys, 0.99),
               percentile(keys, 1.0));
+  std::printf("the same keys in a bare QTextEdit: p50 %.2f ms, p99 %.2f ms\n", percentile(bareKeys, 0.5),
+              percentile(bareKeys, 0.99));
   return 0;
 }
