@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -8,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "comma_locale.h"
 #include "richtext/rtf.h"
 #include "rtf_helpers.h"
 
@@ -423,4 +425,20 @@ TEST(ReadDocument, RtfPlainTextOrRefused) {
       EXPECT_FALSE(reason.isEmpty()) << c.name;
     }
   }
+}
+
+// A German desktop: sizes and colours are numbers the codec writes and reads
+// itself, whatever the C library's decimal point.
+TEST(RtfRoundTrip, UnderACommaDecimalLocale) {
+  DESKSET_UNDER_COMMA_LOCALE(guard);
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  QTextDocument doc;
+  build(doc, {run("zehn komma fünf", "Liberation Sans", 10.5, "b", QColor(12, 34, 56))});
+  const QByteArray rtf = writeRtf(doc);
+  QLocale::setDefault(QLocale::c());
+  EXPECT_TRUE(rtf.contains("\\fs21")) << rtf.toStdString();
+  EXPECT_TRUE(rtf.contains("\\red12\\green34\\blue56;")) << rtf.toStdString();
+  QTextDocument back;
+  readRtf(rtf, back);
+  EXPECT_EQ(runs(back), runs(doc));
 }
