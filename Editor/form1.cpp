@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
+#include <QWindowStateChangeEvent>
 #include <QPrinter>
 #include <QShortcut>
 #include <QStatusBar>
@@ -51,9 +53,6 @@ Form1::Form1(deskset::forms::Program& program, cd::Backend& dialogBackend)
   setWindowIcon(QIcon(QStringLiteral(":/editor/editor.png")));
   setPlacement(Placement::Maximized);
   setDesignFont(QStringLiteral("MS Sans Serif"), 8);
-  // The size the window takes when the user restores it: the designed client
-  // area with the toolbar and status bar.
-  resize(twipsToPixels(6420), twipsToPixels(480 + 4380 + 375));
 
   RichTextBox1 = new deskset::richtext::RichTextBox(client());
   // The toolbar sits above the client area, so the box's designed top of
@@ -183,6 +182,17 @@ void Form1::showStatus() {
   panels[3]->setText(locale.toString(QTime::currentTime(), QLocale::ShortFormat));
   // "CAPS" stays in its place, dimmed while Caps Lock is off.
   panels[1]->setEnabled(capsLock_->isOn());
+}
+
+void Form1::changeEvent(QEvent* event) {
+  Screen::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+  // Restored from maximized, the window takes its designed size: the client
+  // area of 6420 x 4380 twips with the toolbar and status bar.
+  if ((change->oldState() & Qt::WindowMaximized) && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+    resize(twipsToPixels(6420),
+           menuBar()->sizeHint().height() + twipsToPixels(480) + twipsToPixels(4380) + twipsToPixels(375));
 }
 
 QAction* Form1::button(int index) const { return Toolbar1->actions().value(index - 1); }

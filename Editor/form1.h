@@ -106,6 +106,7 @@ class Form1 : public deskset::forms::Screen {
 
  protected:
   void load() override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void createMenus();

@@ -174,6 +174,13 @@ TEST_F(EditorTest, ControlsAtTheirDesignedSizes) {
   EXPECT_EQ(form->panels[2]->text(), "Press F1 to view the Help");
 }
 
+TEST_F(EditorTest, RestoredTheWindowTakesItsDesignedClientArea) {
+  ASSERT_TRUE(form->windowState() & Qt::WindowMaximized);
+  form->setWindowState(Qt::WindowNoState);
+  QTRY_COMPARE(form->centralWidget()->size(), QSize(428, 292));
+  EXPECT_EQ(box->size(), QSize(793, 497)) << "the box keeps its size";
+}
+
 TEST_F(EditorTest, ToolbarButtonsWithTheirKeysTipsAndPictures) {
   const char* keys[] = {"New", "Open", "Save", "Cut", "Copy", "Paste", "Font"};
   ASSERT_EQ(form->Toolbar1->actions().size(), 7);
