@@ -298,32 +298,29 @@ void Update::Command7_Click() {
   }
   QVariantList written;
   try {
-    // The row is checked and written in one transaction, so another tab's
-    // Update cannot come between: it waits, then finds the row changed.
-    const bool stored = Data1.writeStep(
-        [&] {
-          wholeTable();
-          RecordSet& rs = Data1.recordset();
-          int row = -1;
-          for (int i = 0; i < rs.recordCount() && row < 0; ++i)
-            if (rs.rowIdAt(i) == shownRow_) row = i;
-          if (row < 0) return false;
-          rs.moveTo(row);
-          // A deleted row's id may be given to a row added later: the row must
-          // still hold what the boxes were filled with.
-          return QVariantList{rs.field(0), rs.field(1), rs.field(2)} == shownValues_;
-        },
-        [&] {
-          RecordSet& rs = Data1.recordset();
-          rs.edit();
-          rs.setField(0, deskset::leadingNumber(Text1->text()));
-          rs.setField(1, Text2->text());
-          rs.setField(2, Text3->text());
-          rs.update();
-          // Read back inside the transaction: nothing after the commit can fail.
-          written = {rs.field(0), rs.field(1), rs.field(2)};
-          return true;
-        });
+    wholeTable();
+    RecordSet& rs = Data1.recordset();
+    int row = -1;
+    for (int i = 0; i < rs.recordCount() && row < 0; ++i)
+      if (rs.rowIdAt(i) == shownRow_) row = i;
+    bool stored = false;
+    if (row >= 0) {
+      rs.moveTo(row);
+      // The row is checked and written in one transaction, so another tab's
+      // Update cannot come between: it waits, then finds the row changed. A
+      // deleted row's id may be given to a row added later: the row must
+      // still hold what the boxes were filled with.
+      stored = Data1.writeStep([&] { return rs.storedValues(shownRow_) == shownValues_; },
+                               [&] {
+                                 // What the row holds once written; nothing after the
+                                 // commit reads it again, so nothing there can fail.
+                                 written = {deskset::leadingNumber(Text1->text()), Text2->text(), Text3->text()};
+                                 rs.edit();
+                                 for (int c = 0; c < written.size(); ++c) rs.setField(c, written[c]);
+                                 rs.update();
+                                 return true;
+                               });
+    }
     Data1.recordset().close();
     if (!stored) {
       shownRow_ = -1;

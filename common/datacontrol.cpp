@@ -6,7 +6,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
-#include <QRecursiveMutex>
+#include <QDeadlineTimer>
+#include <QWaitCondition>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -18,6 +19,7 @@
 #include <QUrl>
 #include <atomic>
 #include <cmath>
+#include <deque>
 #include <limits>
 
 #include "numbers.h"
@@ -145,15 +147,60 @@ QString problemText(DataError::Problem problem, const QString& label) {
   return QStringLiteral("%1 holds a value that the table cannot hold.").arg(label);
 }
 
-// Writers of one database in this program queue here rather than polling
-// the engine's lock, so many sessions at once are served in turn.
-QRecursiveMutex& writerQueue(const QString& database) {
+// Writers of one database in this program queue here, first come first
+// served, rather than polling the engine's lock: many sessions at once are
+// served in turn. The thread at the head may enter again (a step run inside
+// another step's wait, as tests do); it then meets the engine's own lock.
+class WriterQueue {
+ public:
+  bool lock(int milliseconds) {
+    QMutexLocker guard(&mutex_);
+    const Qt::HANDLE self = QThread::currentThreadId();
+    if (owner_ == self) {
+      ++depth_;
+      return true;
+    }
+    Waiter me{self, {}};
+    waiting_.push_back(&me);
+    QDeadlineTimer deadline(milliseconds);
+    while (owner_ || waiting_.front() != &me) {
+      if (!me.turn.wait(&mutex_, deadline) && deadline.hasExpired()) {
+        const bool wasFirst = waiting_.front() == &me;
+        waiting_.erase(std::find(waiting_.begin(), waiting_.end(), &me));
+        if (wasFirst && !owner_ && !waiting_.empty()) waiting_.front()->turn.wakeOne();
+        return false;
+      }
+    }
+    waiting_.pop_front();
+    owner_ = self;
+    depth_ = 1;
+    return true;
+  }
+  void unlock() {
+    QMutexLocker guard(&mutex_);
+    if (--depth_ > 0) return;
+    owner_ = nullptr;
+    if (!waiting_.empty()) waiting_.front()->turn.wakeOne();
+  }
+
+ private:
+  struct Waiter {
+    Qt::HANDLE thread;
+    QWaitCondition turn;
+  };
+  QMutex mutex_;
+  std::deque<Waiter*> waiting_;
+  Qt::HANDLE owner_ = nullptr;
+  int depth_ = 0;
+};
+
+WriterQueue& writerQueue(const QString& database) {
   static QMutex guard;
-  static QHash<QString, QRecursiveMutex*> queues;
+  static QHash<QString, WriterQueue*> queues;
   QMutexLocker lock(&guard);
-  QRecursiveMutex*& m = queues[database];
-  if (!m) m = new QRecursiveMutex;
-  return *m;
+  WriterQueue*& q = queues[database];
+  if (!q) q = new WriterQueue;
+  return *q;
 }
 
 bool onUserInterfaceThread() {
@@ -640,6 +687,11 @@ void DataControl::openDatabase() {
         // file made before that is switched here. A file that cannot be
         // switched (read-only) still reads.
         QSqlQuery q(db);
+        // With the write-ahead journal a commit is safe against a crash of any
+        // program without waiting for the disk; only a power cut may take
+        // back the last commits, never leaving a damaged file. A writer
+        // waiting for the disk at each commit would make each wait its turn.
+        q.exec(QStringLiteral("pragma synchronous = normal"));
         if (!q.exec(QStringLiteral("pragma journal_mode"))) throw failureOf(q.lastError());
         if (q.next() && q.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0) {
           q.finish();
@@ -817,8 +869,8 @@ void DataControl::beginImmediate() {
 
 bool DataControl::writeStep(const std::function<bool()>& check, const std::function<bool()>& write) {
   openDatabase();
-  QRecursiveMutex& queue = writerQueue(QString::number(location_.kind) + location_.name);
-  if (!queue.tryLock(lockWaitMs.load())) throw DataError(busyText(), DataError::Busy);
+  WriterQueue& queue = writerQueue(QString::number(location_.kind) + location_.name);
+  if (!queue.lock(lockWaitMs.load())) throw DataError(busyText(), DataError::Busy);
   const auto unlock = qScopeGuard([&] { queue.unlock(); });
   beginImmediate();
   QSqlDatabase db = QSqlDatabase::database(connection_, false);

@@ -1,0 +1,252 @@
+// 200 record editor pages at once, each finding its own row by Search and
+// then pressing Update on it 10 times, each time with a new status. Every
+// Update is timed from its click until its step is done. A trigger logs each
+// row the table really stored, so each press is counted as stored and told
+// stored, refused and told refused, or a mismatch (told one, did the other);
+// a row whose last stored status is not the last one told stored is a lost
+// update.
+// Run: build/bin/writers_bench [pages] [updates]
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWebSocket>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "pageserver.h"
+#include "settings.h"
+#include "update.h"
+
+namespace {
+
+constexpr int kClientThreads = 4;
+constexpr qint64 kFirstNumber = 4500000;
+
+void makeTable(const QString& path, int rows) {
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-setup"));
+    db.setDatabaseName(path);
+    db.open();
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("pragma journal_mode = wal"));
+    q.exec(QStringLiteral("create table PNR (PNR_NO integer, PASSENGER_NAME text, TICKET_STATUS text)"));
+    q.exec(QStringLiteral("create table stored (PNR_NO integer, TICKET_STATUS text)"));
+    q.exec(QStringLiteral("create trigger log after update on PNR begin "
+                          "insert into stored values (new.PNR_NO, new.TICKET_STATUS); end"));
+    db.transaction();
+    q.prepare(QStringLiteral("insert into PNR values (?, ?, 'Booked')"));
+    for (int i = 0; i < rows; ++i) {
+      q.addBindValue(kFirstNumber + i);
+      q.addBindValue(QStringLiteral("Passenger %1").arg(i));
+      q.exec();
+    }
+    db.commit();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("bench-setup"));
+}
+
+// What one press of Update was told: stored (no box) or the box's text.
+struct Press {
+  qint64 ns = 0;
+  bool toldStored = false;
+  QString told;
+};
+
+// One page: Search for its row, then its Updates, one after the other.
+class Session {
+ public:
+  Session(const QString& origin, const QUrl& url, int row, int updates)
+      : socket_(origin), row_(row), updates_(updates) {
+    QObject::connect(&socket_, &QWebSocket::textMessageReceived, [this](const QString& m) { received(m); });
+    QObject::connect(&socket_, &QWebSocket::disconnected, [this] { finished_ = true; });
+    socket_.open(url);
+    clock_.start();
+  }
+  bool finished() const { return finished_; }
+  const std::vector<Press>& presses() const { return presses_; }
+  QString status(int k) const { return QStringLiteral("Status %1 of row %2").arg(k).arg(row_); }
+
+ private:
+  QString number() const { return QString::number(kFirstNumber + row_); }
+  void send(const QJsonObject& o) { socket_.sendTextMessage(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact))); }
+  void click(const QString& id, const QJsonObject& values) {
+    send({{"type", "event"}, {"id", id}, {"event", "click"}, {"arg", ""}, {"values", values}});
+  }
+  void pressUpdate() {
+    current_ = Press{};
+    told_ = false;
+    sent_ = clock_.nsecsElapsed();
+    click(QStringLiteral("Command7"), {{"Text1", number()},
+                                       {"Text2", QStringLiteral("Passenger %1").arg(row_)},
+                                       {"Text3", status(static_cast<int>(presses_.size()))}});
+  }
+  void received(const QString& text) {
+    const QJsonObject m = QJsonDocument::fromJson(text.toUtf8()).object();
+    if (m.value("type") == QStringLiteral("dialog")) {
+      if (m.value("kind") == QStringLiteral("input")) {
+        send({{"type", "answer"}, {"text", number()}});
+      } else {
+        told_ = true;
+        current_.told = m.value("text").toString();
+        send({{"type", "answer"}, {"button", m.value("buttons").toArray().at(0).toObject().value("value")}});
+      }
+      return;
+    }
+    if (!m.value("done").toBool()) return;
+    switch (stage_) {
+      case Stage::Loading:
+        stage_ = Stage::Searching;
+        click(QStringLiteral("Command10"), {});
+        return;
+      case Stage::Searching:
+        stage_ = Stage::Updating;
+        pressUpdate();
+        return;
+      case Stage::Updating:
+        current_.ns = clock_.nsecsElapsed() - sent_;
+        current_.toldStored = !told_;
+        presses_.push_back(current_);
+        if (static_cast<int>(presses_.size()) < updates_) {
+          pressUpdate();
+        } else {
+          stage_ = Stage::Done;
+          finished_ = true;
+        }
+        return;
+      case Stage::Done:
+        return;
+    }
+  }
+
+  enum class Stage { Loading, Searching, Updating, Done };
+  QWebSocket socket_;
+  int row_;
+  int updates_;
+  Stage stage_ = Stage::Loading;
+  QElapsedTimer clock_;
+  qint64 sent_ = 0;
+  bool told_ = false;
+  Press current_;
+  std::vector<Press> presses_;
+  bool finished_ = false;
+};
+
+double percentile(std::vector<qint64> ns, double q) {
+  if (ns.empty()) return 0;
+  std::sort(ns.begin(), ns.end());
+  return ns[std::min<size_t>(ns.size() - 1, size_t(q * ns.size()))] / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryDir home;
+  qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
+  qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+  QCoreApplication app(argc, argv);
+  const int pages = argc > 1 ? std::atoi(argv[1]) : 200;
+  const int updates = argc > 2 ? std::atoi(argv[2]) : 10;
+  const QString dbPath = home.path() + QStringLiteral("/PNR.mdb");
+  makeTable(dbPath, pages);
+  deskset::setSetting(railway::Update::kSettingsProgram, QStringLiteral("Data1/DatabaseName"), dbPath);
+
+  deskset::pages::PageServer server;
+  server.addPageClass({QStringLiteral("Update.vbd"), QStringLiteral("Project1"),
+                       [](deskset::Dialogs& d) { return std::make_unique<railway::Update>(d); }});
+  if (!server.listen()) return 1;
+  const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
+  const QUrl socketUrl(QStringLiteral("ws://127.0.0.1:%1/Update.vbd").arg(server.socketPort()));
+
+  // Each client thread drives its share of the pages; they all start at once.
+  std::vector<std::vector<std::unique_ptr<Session>>> shares(kClientThreads);
+  std::atomic<int> ready{0};
+  QElapsedTimer wall;
+  std::vector<std::unique_ptr<QThread>> threads;
+  for (int t = 0; t < kClientThreads; ++t) {
+    threads.emplace_back(QThread::create([&, t] {
+      for (int row = t; row < pages; row += kClientThreads)
+        shares[t].push_back(std::make_unique<Session>(origin, socketUrl, row, updates));
+      ++ready;
+      auto busy = [&] {
+        return std::any_of(shares[t].begin(), shares[t].end(), [](auto& s) { return !s->finished(); });
+      };
+      while (busy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }));
+  }
+  wall.start();
+  for (auto& t : threads) t->start();
+  QThread* waiter = QThread::create([&] {
+    for (auto& t : threads) t->wait();
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+  });
+  waiter->start();
+  app.exec();
+  waiter->wait();
+  delete waiter;
+  const double seconds = wall.nsecsElapsed() / 1e9;
+
+  // What the table stored, against what each page was told.
+  QSet<QString> stored;
+  QHash<QString, QString> finalStatus;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-check"));
+    db.setDatabaseName(dbPath);
+    db.open();
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("select TICKET_STATUS from stored"));
+    while (q.next()) stored.insert(q.value(0).toString());
+    q.exec(QStringLiteral("select PNR_NO, TICKET_STATUS from PNR"));
+    while (q.next()) finalStatus.insert(q.value(0).toString(), q.value(1).toString());
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("bench-check"));
+
+  std::vector<qint64> times;
+  int storedTold = 0, refusedTold = 0, mismatches = 0, lost = 0, missing = 0;
+  QHash<QString, int> refusals;
+  for (auto& share : shares)
+    for (auto& s : share) {
+      for (size_t k = 0; k < s->presses().size(); ++k) {
+        const Press& p = s->presses()[k];
+        times.push_back(p.ns);
+        const bool isStored = stored.contains(s->status(static_cast<int>(k)));
+        if (p.toldStored && isStored) {
+          ++storedTold;
+        } else if (!p.toldStored && !isStored) {
+          ++refusedTold;
+          ++refusals[p.told.left(60)];
+        } else {
+          ++mismatches;
+        }
+      }
+      missing += updates - static_cast<int>(s->presses().size());
+    }
+  // A row holds the last status its page was told stored, or a lost update.
+  for (auto& share : shares)
+    for (auto& s : share) {
+      QString last = QStringLiteral("Booked");
+      for (size_t k = 0; k < s->presses().size(); ++k)
+        if (s->presses()[k].toldStored) last = s->status(static_cast<int>(k));
+      const int row = static_cast<int>(&s - &share[0]) * kClientThreads + static_cast<int>(&share - &shares[0]);
+      if (finalStatus.value(QString::number(kFirstNumber + row)) != last) ++lost;
+    }
+  std::printf("%d pages x %d updates in %.2f s: Update p50 %.2f ms  p99 %.2f ms  max %.2f ms\n", pages, updates,
+              seconds, percentile(times, 0.50), percentile(times, 0.99), percentile(times, 1.0));
+  std::printf("stored and told stored %d | refused and told refused %d | mismatches %d | lost updates %d"
+              " | presses never answered %d\n",
+              storedTold, refusedTold, mismatches, lost, missing);
+  for (auto it = refusals.begin(); it != refusals.end(); ++it)
+    std::printf("  refused %d times: %s\n", it.value(), qPrintable(it.key()));
+  server.closeAll();
+  return mismatches == 0 && lost == 0 && missing == 0 ? 0 : 1;
+}
