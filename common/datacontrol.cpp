@@ -716,6 +716,9 @@ void DataControl::openDatabase() {
         throw DataError(QStringLiteral("Cannot open the ODBC data source '%1': %2").arg(location_.name, e.message()),
                         e.kind() == DataError::Failed ? DataError::Missing : e.kind());
       }
+      // A writer waits as long here as on a file of our own (the data source
+      // names its own wait); a source that is not SQLite ignores this.
+      QSqlQuery(db).exec(QStringLiteral("pragma busy_timeout = %1").arg(lockWaitMs.load()));
       break;
     }
   }

@@ -434,3 +434,29 @@ TEST_F(DataControlTest, WriteToARowDeletedMeanwhileFails) {
   EXPECT_THROW(rs.setValueAt(3, 0, "Changed"), DataError);
   EXPECT_EQ(storedNames(db), (QStringList{"Asha", "Ravi", "Ravi"}));
 }
+
+// Over the SQLite ODBC driver, on a file in the write-ahead journal: a step
+// stores all or nothing, readers there do not block it, and a lock held by
+// another program is told as such.
+TEST_F(DataControlTest, WriteStepThroughOdbc) {
+  const deskset::testing::ShortLockWait wait;
+  DataControl odbc;
+  odbc.setDatabase(DatabaseLocation::odbc(deskset::testing::pointTestOdbcSource(db.path())));
+  EXPECT_TRUE(odbc.writeStep([&] { return addRow(odbc, "Through ODBC"); }));
+  EXPECT_FALSE(odbc.writeStep([&] { addRow(odbc, "Refused"); return false; }));
+  EXPECT_EQ(storedNames(db), (QStringList{"Asha", "Ravi", "Ravi", "O'Neil", "Through ODBC"}));
+  EXPECT_EQ(db.rows("pragma journal_mode").value(0).value(0).toString(), "wal");
+  {
+    deskset::testing::HeldLock writer(db.path());
+    odbc.setRecordSource("loan");
+    odbc.refresh();  // reads while another program writes
+    EXPECT_EQ(odbc.recordset().recordCount(), 5);
+    try {
+      odbc.writeStep([&] { return addRow(odbc, "Never"); });
+      ADD_FAILURE() << "the step did not fail";
+    } catch (const DataError& e) {
+      EXPECT_EQ(e.kind(), DataError::Busy) << e.message().toStdString();
+    }
+  }
+  EXPECT_EQ(db.count("loan"), 5);
+}
