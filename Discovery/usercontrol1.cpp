@@ -284,9 +284,12 @@ bool UserControl1::storeTypedRow() {
         showCurrentRow();
         return true;
       }
-      rs.setField(nameColumn_, name);
-      rs.setField(discoveryColumn_, discovery);
-      rs.update();
+      Adodc1->writeStep([&] {
+        rs.setField(nameColumn_, name);
+        rs.setField(discoveryColumn_, discovery);
+        rs.update();
+        return true;
+      });
       rs.moveLast();  // the stored row joins the end of the set and is current
       return true;
     }
@@ -294,10 +297,14 @@ bool UserControl1::storeTypedRow() {
     const bool nameTyped = name != boundText(nameColumn_);
     const bool discoveryTyped = discovery != boundText(discoveryColumn_);
     if (!nameTyped && !discoveryTyped) return true;
-    rs.edit();
-    if (nameTyped) rs.setField(nameColumn_, name);
-    if (discoveryTyped) rs.setField(discoveryColumn_, discovery);
-    rs.update();
+    // The write checks that the row still holds what was shown.
+    Adodc1->writeStep([&] {
+      rs.edit();
+      if (nameTyped) rs.setField(nameColumn_, name);
+      if (discoveryTyped) rs.setField(discoveryColumn_, discovery);
+      rs.update();
+      return true;
+    });
     return true;
   } catch (const RowChangedError& e) {
     if (e.rowGone()) {
@@ -313,7 +320,7 @@ bool UserControl1::storeTypedRow() {
   } catch (const DataError& e) {
     if (!adding) rs.cancelUpdate();
     reportFailure(QStringLiteral("What you typed could not be stored, and stays in the boxes. The row is for"),
-                  e.message());
+                  e.refusalText(rs.fieldNames()));
   }
   return false;
 }
@@ -434,7 +441,10 @@ void UserControl1::Command6_Click() {
       return showCurrentRow();
     }
     try {
-      rs.deleteCurrent();
+      Adodc1->writeStep([&] {
+        rs.deleteCurrent();
+        return true;
+      });
     } catch (const RowChangedError&) {
       reportFailure(QStringLiteral("Another user changed this row after it was shown, so it was not deleted. "
                                    "The boxes now show it as stored in"),

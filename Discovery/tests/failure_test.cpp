@@ -51,6 +51,7 @@ TEST_F(ControlTest, AStoreTheDatabaseRefusesIsToldAndTheTextStays) {
   click("Next");
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_TRUE(dialogs.last()->text.contains("could not be stored")) << dialogs.last()->text.toStdString();
+  EXPECT_TRUE(dialogs.last()->text.contains("Name is longer than the table allows.")) << dialogs.last()->text.toStdString();
   EXPECT_EQ(shown(), tooLong);
   EXPECT_EQ(storedNames()[1], "B");
   // Mended, it goes through.
@@ -78,4 +79,18 @@ TEST_F(ControlTest, ADataSourceGoneMidwayIsToldAndNothingCrashes) {
   ASSERT_FALSE(dialogs.shown().empty());
   EXPECT_TRUE(dialogs.last()->text.contains("of the ODBC data source")) << dialogs.last()->text.toStdString();
   EXPECT_EQ(shown(), "Typed");
+}
+
+TEST_F(ControlTest, AStoreWhileAnotherProgramHoldsTheLockIsToldAndTheTextStays) {
+  click("Next");
+  type(1, "Waited");
+  db.exec("begin immediate");
+  click("Next");
+  db.exec("rollback");
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_TRUE(dialogs.last()->text.contains("locked")) << dialogs.last()->text.toStdString();
+  EXPECT_EQ(shown(), "Waited");
+  click("Next");
+  EXPECT_EQ(shown(), "C");
+  EXPECT_EQ(storedNames()[1], "Waited");
 }

@@ -24,7 +24,7 @@ QString pointTestOdbcSource(const QString& databaseFile) {
   if (!written) {
     writeFile(folder.path() + "/odbcinst.ini", "[SQLite3]\nDriver=libsqlite3odbc.so\n");
     writeFile(folder.path() + "/odbc.ini",
-              QStringLiteral("[%1]\nDriver=SQLite3\nDatabase=%2\nTimeout=5000\nNoCreat=1\n").arg(name, link).toUtf8());
+              QStringLiteral("[%1]\nDriver=SQLite3\nDatabase=%2\nTimeout=1000\nNoCreat=1\n").arg(name, link).toUtf8());
     qputenv("ODBCSYSINI", folder.path().toUtf8());
     written = true;
   }
