@@ -6,6 +6,7 @@
 
 #include "datacontrol.h"
 #include "forms/program.h"
+#include "settings.h"
 
 class QWidget;
 
@@ -25,6 +26,9 @@ class Form4;
 class Form5;
 class Form6;
 class Form7;
+
+// The desk's settings.
+inline const deskset::SettingKey kDatabaseSetting{deskset::kDatabaseKey, QStringLiteral("loan.mdb")};
 
 class LoanDesk : public deskset::forms::Program {
  public:

@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("dwellfund"));
   QApplication::setFont(dwellfund::sansFont(8.25, false));
   deskset::QtDialogs dialogs(QStringLiteral("Housing Loan"));
-  dwellfund::LoanDesk desk(dialogs, deskset::resolvePath(QStringLiteral("loan.mdb")));
+  const QString file = deskset::setting(QStringLiteral("dwellfund"), dwellfund::kDatabaseSetting).toString();
+  dwellfund::LoanDesk desk(dialogs, deskset::resolvePath(file));
   if (!desk.start()) return 1;
   return QApplication::exec();
 }

@@ -3,12 +3,18 @@
 // screens, each built on first use.
 #include "datacontrol.h"
 #include "forms/program.h"
+#include "settings.h"
 
 namespace deskset::publisher {
 
 class Form1;
 class Form2;
 class Form3;
+
+// The desk's settings. Its database location was once stored as
+// "DatabaseName"; that is still read.
+inline const SettingKey kDatabaseSetting{kDatabaseKey, QStringLiteral("writer_det.mdb"),
+                                         {QStringLiteral("DatabaseName")}};
 
 class PublishingHouse : public forms::Program {
   Q_OBJECT

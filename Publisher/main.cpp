@@ -15,8 +15,7 @@ int main(int argc, char** argv) {
   app.setApplicationName(QStringLiteral("publisher"));
   QtDialogs dialogs(QStringLiteral("publisher"));
 
-  const QString file =
-      setting(QStringLiteral("publisher"), QStringLiteral("DatabaseName"), QStringLiteral("writer_det.mdb")).toString();
+  const QString file = setting(QStringLiteral("publisher"), kDatabaseSetting).toString();
   const DatabaseLocation database = DatabaseLocation::sqliteFile(resolvePath(file));
 
   PublishingHouse house(dialogs, database);

@@ -9,6 +9,14 @@ QVariant setting(const QString& program, const QString& key, const QVariant& fal
   return s.value(key, fallback);
 }
 
+QVariant setting(const QString& program, const SettingKey& key) {
+  QSettings s(QStringLiteral("deskset"), program);
+  if (s.contains(key.key)) return s.value(key.key);
+  for (const QString& old : key.oldKeys)
+    if (s.contains(old)) return s.value(old);
+  return key.fallback;
+}
+
 void setSetting(const QString& program, const QString& key, const QVariant& value) {
   QSettings s(QStringLiteral("deskset"), program);
   s.setValue(key, value);
