@@ -11,6 +11,7 @@
 #include "form3.h"
 #include "form7.h"
 #include "screen.h"
+#include "widget_input.h"
 
 namespace dwellfund::testing {
 
@@ -57,23 +58,9 @@ void DeskTest::SetUp() {
 
 void DeskTest::TearDown() { desk.reset(); }
 
-void DeskTest::focusInto(QWidget* w) {
-  QWidget* window = w->window();
-  window->activateWindow();
-  QApplication::setActiveWindow(window);
-  w->setFocus(Qt::MouseFocusReason);
-  ASSERT_TRUE(w->hasFocus()) << w->objectName().toStdString();
-}
+void DeskTest::focusInto(QWidget* w) { deskset::testing::focusInto(w); }
 
-void DeskTest::type(QLineEdit* box, const QString& text) {
-  focusInto(box);
-  box->selectAll();
-  if (text.isEmpty())
-    QTest::keyClick(box, Qt::Key_Delete);
-  else
-    QTest::keyClicks(box, text);
-  ASSERT_EQ(box->text(), text);
-}
+void DeskTest::type(QLineEdit* box, const QString& text) { deskset::testing::typeInto(box, text); }
 
 void DeskTest::leaveFor(QWidget* next) { next->setFocus(Qt::MouseFocusReason); }
 

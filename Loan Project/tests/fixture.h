@@ -8,13 +8,12 @@
 #include <memory>
 
 #include "loandesk.h"
+#include "qt_print.h"
 #include "scripted_dialogs.h"
 #include "temp_database.h"
 
 class QAbstractItemModel;
 
-// Readable failure messages for Qt texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace dwellfund::testing {
 

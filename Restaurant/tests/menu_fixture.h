@@ -22,14 +22,11 @@
 #include "form6.h"
 #include "forms/listbox.h"
 #include "printing.h"
+#include "qt_print.h"
+#include "widget_input.h"
 #include "program.h"
 #include "scripted_dialogs.h"
 
-// Readable failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-  *os << '{' << ('"' + l.join("\", \"") + '"').toStdString() << '}';
-}
 
 namespace menu::testing {
 
@@ -79,11 +76,7 @@ inline QStringList lines(const QListWidget* list) {
   return out;
 }
 
-// Clicks a line with the mouse, as the operator does.
-inline void clickLine(QListWidget* list, int row) {
-  const QRect r = list->visualItemRect(list->item(row));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-}
+using deskset::testing::clickLine;
 
 inline int rowOf(const QListWidget* list, const QString& text) {
   const auto found = list->findItems(text, Qt::MatchExactly);
