@@ -148,7 +148,7 @@ void Form2::Delete_Click() {
     Data1->setRecordSource(QStringLiteral("select * from publisher"));
     Data1->refresh();
   } catch (const DataError& e) {
-    dialogs_.messageBox(withBusyReason(QStringLiteral("Error Occurred!"), e), StyleOkInformation,
+    dialogs_.messageBox(withReason(QStringLiteral("Error Occurred!"), e), StyleOkInformation,
                         QStringLiteral("Error"));
     reload();
   }
@@ -187,7 +187,7 @@ void Form2::changeStock(const StockStep& step) {
     }
     Data1->recordset().close();
   } catch (const DataError& e) {
-    dialogs_.messageBox(withBusyReason(step.errorMessage, e), StyleOkInformation, QStringLiteral("Error"));
+    dialogs_.messageBox(withReason(step.errorMessage, e), StyleOkInformation, QStringLiteral("Error"));
     reload();
   }
 }

@@ -161,7 +161,7 @@ void Form3::refuseStored(const DataError& error) {
   const int box = column >= 0 && column < 10 ? kBoxOfColumn[column] : -1;
   if (box < 0) {
     Data1->recordset().close();
-    dialogs_.messageBox(withBusyReason(QStringLiteral("Error Occurred!"), error), StyleOkInformation,
+    dialogs_.messageBox(withReason(QStringLiteral("Error Occurred!"), error), StyleOkInformation,
                         QStringLiteral("Error"));
     return;
   }

@@ -285,7 +285,7 @@ void Update::Command2_Click() {
     else
       rs.moveNext();
   } catch (const DataError& e) {
-    dialogs().messageBox(deskset::withBusyReason(QStringLiteral("Error encountered"), e), deskset::StyleOkInformation,
+    dialogs().messageBox(deskset::withReason(QStringLiteral("Error encountered"), e), deskset::StyleOkInformation,
                          QStringLiteral("Error"));
   }
 }

@@ -223,8 +223,9 @@ QString DataError::refusalText(const QStringList& columnLabels) const {
   return problemText(problem_, columnLabels[column_]);
 }
 
-QString withBusyReason(const QString& message, const DataError& e) {
-  return e.kind() == DataError::Busy ? message + QStringLiteral("\n\n") + e.message() : message;
+QString withReason(const QString& message, const DataError& e) {
+  const bool actionable = e.kind() == DataError::Busy || e.kind() == DataError::ReadOnly;
+  return actionable ? message + QStringLiteral("\n\n") + e.message() : message;
 }
 
 QString openFailureText(const DataError& e, const QString& what, const QString& file, const QString& table) {

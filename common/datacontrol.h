@@ -55,8 +55,9 @@ class DataError : public std::runtime_error {
 };
 
 // A step's fixed error message, with the reason added when another program
-// held the database locked: that one the user can do something about.
-QString withBusyReason(const QString& message, const DataError& e);
+// held the database locked or the file cannot be written: those the user can
+// do something about.
+QString withReason(const QString& message, const DataError& e);
 
 // A start-up message for a database that could not be read: missing, busy,
 // not a database or without its table, each told apart. what names the

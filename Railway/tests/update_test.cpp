@@ -1,6 +1,7 @@
 // The record editor page, driven through its elements with scripted dialogs.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <functional>
 #include <memory>
 
@@ -475,4 +476,29 @@ TEST(UpdateRefusals, SayWhichBoxAndWhyAndStoreNothing) {
     EXPECT_EQ(p.dialogs.last()->text, QString::fromLatin1(c.expected));
     EXPECT_EQ(p.table.stored(), (QStringList{row(0), row(1), row(2)}));
   }
+}
+
+// A database that may be read but not written: the page browses it, and a
+// write says that the file cannot be written, with nothing changed.
+TEST(UpdateReadOnly, BrowsesAndSaysAWriteCannotBeDone) {
+  Page p(rows(3));
+  const QString path = p.table.db().path();
+  for (const QString& f : {path, path + "-wal", path + "-shm"})
+    if (QFileInfo::exists(f)) deskset::testing::makeReadOnlyForOthers(p.table.db().folder(), f);
+  const deskset::testing::AsOrdinaryUser user;
+  // Opened anew as that user (the same file by another name).
+  p.page->Data1.setDatabase(deskset::DatabaseLocation::sqliteFile(p.table.db().folder() + "/./PNR.mdb"));
+  p.click("Command8");
+  p.click("Command4");
+  EXPECT_EQ(p.boxes(), row(1));
+  p.page->Text3->setText("Changed");
+  p.click("Command7");
+  p.dialogs.queueInput("100");
+  p.click("Command2");
+  QStringList messages;
+  for (const auto& box : p.dialogs.shown())
+    if (box.kind == deskset::testing::ShownBox::Message) messages << box.text;
+  EXPECT_EQ(messages, (QStringList{"The record could not be updated: The database cannot be written: it is read-only.",
+                                   "Error encountered\n\nThe database cannot be written: it is read-only."}));
+  EXPECT_EQ(p.table.stored(), (QStringList{row(0), row(1), row(2)}));
 }

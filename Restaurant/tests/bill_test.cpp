@@ -6,12 +6,11 @@
 #include <QListView>
 #include <QProcess>
 #include <QStandardPaths>
-#include <sys/fsuid.h>
-#include <unistd.h>
 
 #include "billlist.h"
 #include "menu_fixture.h"
 #include "paths.h"
+#include "temp_database.h"
 
 using namespace menu;
 using namespace menu::testing;
@@ -28,22 +27,6 @@ void selectLine(Form5* f5, int row) {
   f5->List1->setCurrentIndex(f5->bills->index(row));
   ASSERT_EQ(f5->listIndex(), row);
 }
-
-// File permissions as an ordinary user sees them, also when the tests run as
-// root (who may write any file): the file checks of this thread go by
-// another user until the end of the scope.
-class AsOrdinaryUser {
- public:
-  AsOrdinaryUser() : root_(::geteuid() == 0) {
-    if (root_) ::setfsuid(65534);
-  }
-  ~AsOrdinaryUser() {
-    if (root_) ::setfsuid(0);
-  }
-
- private:
-  bool root_;
-};
 
 }  // namespace
 
@@ -176,12 +159,8 @@ TEST_F(BillTest, AFileThatCannotBeOpenedIsNamedAndNothingChanges) {
 // a write says that the file cannot be written, leaving Refresh as it was.
 TEST_F(BillTest, AReadOnlyFileListsAndRefusesOnlyTheWrite) {
   prepareFile(records({110, -5}));
-  const auto readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-  const auto searchable = readable | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-  for (QDir d = QFileInfo(billPath).absoluteDir(); d.absolutePath().startsWith(dir.path()); d.cdUp())
-    QFile::setPermissions(d.absolutePath(), searchable | QFileDevice::WriteOwner);
-  QFile::setPermissions(billPath, readable);
-  const AsOrdinaryUser user;
+  deskset::testing::makeReadOnlyForOthers(dir.path(), billPath);
+  const deskset::testing::AsOrdinaryUser user;
   toBill("100");
   f4()->hide();
   f5()->display();

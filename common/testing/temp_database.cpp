@@ -2,13 +2,17 @@
 
 #include "datacontrol.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <stdexcept>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 #ifndef DESKSET_DATA_DIR
 #error DESKSET_DATA_DIR must name the data folder of the source tree
@@ -117,5 +121,21 @@ ShortLockWait::ShortLockWait(int milliseconds) : saved_(DataControl::lockWait())
 }
 
 ShortLockWait::~ShortLockWait() { DataControl::setLockWait(saved_); }
+
+AsOrdinaryUser::AsOrdinaryUser() : root_(::geteuid() == 0) {
+  if (root_) ::setfsuid(65534);
+}
+
+AsOrdinaryUser::~AsOrdinaryUser() {
+  if (root_) ::setfsuid(0);
+}
+
+void makeReadOnlyForOthers(const QString& top, const QString& file) {
+  const auto readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  const auto searchable = readable | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+  for (QDir d = QFileInfo(file).absoluteDir(); d.absolutePath().startsWith(top); d.cdUp())
+    QFile::setPermissions(d.absolutePath(), searchable | QFileDevice::WriteOwner);
+  QFile::setPermissions(file, readable);
+}
 
 }  // namespace deskset::testing

@@ -57,4 +57,20 @@ class ShortLockWait {
   int saved_;
 };
 
+// File permissions as an ordinary user sees them, also when the tests run as
+// root (who may write any file): the file checks of this thread go by
+// another user until the end of the scope.
+class AsOrdinaryUser {
+ public:
+  AsOrdinaryUser();
+  ~AsOrdinaryUser();
+
+ private:
+  bool root_;
+};
+
+// Makes a file readable by everybody and writable by nobody, and the folders
+// from top down to it searchable, for AsOrdinaryUser.
+void makeReadOnlyForOthers(const QString& top, const QString& file);
+
 }  // namespace deskset::testing
