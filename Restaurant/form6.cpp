@@ -3,19 +3,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 
+#include "commondialog/commondialog.h"
 #include "form4.h"
-#include "printing.h"
-#include "program.h"
 #include "forms/controls.h"
+#include "program.h"
 #include "screen.h"
 
 namespace menu {
 
 Form6::Form6(MenuProgram& program)
     : Screen(program, QStringLiteral("Form6")),
-      CommonDialog1(std::make_unique<CommonDialog>(program.printerDialog())),
+      CommonDialog1(std::make_unique<deskset::commondialog::CommonDialog>(program.commonDialogs(), this)),
       program_(program) {
   setUpScreen(this, QStringLiteral("Bill Print"), 7200, 4200);
   // The sheet and its labels take the window background colour.
@@ -73,8 +74,8 @@ void Form6::paintSheet(QPainter& painter, const QRect& page) {
 }
 
 void Form6::Command1_Click() {
-  CommonDialog1->setOrientation(2);
-  if (!CommonDialog1->ShowPrinter(this)) return;
+  CommonDialog1->Orientation = 2;
+  if (!CommonDialog1->ShowPrinter()) return;
   QPrinter& printer = CommonDialog1->printer();
   QPainter painter;
   if (!painter.begin(&printer)) {

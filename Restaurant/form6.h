@@ -9,8 +9,14 @@ class QPushButton;
 
 namespace menu {
 
-class CommonDialog;
 class MenuProgram;
+}  // namespace menu
+
+namespace deskset::commondialog {
+class CommonDialog;
+}
+
+namespace menu {
 
 class Form6 : public deskset::forms::Screen {
   Q_OBJECT
@@ -26,7 +32,7 @@ class Form6 : public deskset::forms::Screen {
   QLabel* Label2;
   QLabel* Label3;
   QLabel* Label4;
-  std::unique_ptr<CommonDialog> CommonDialog1;
+  std::unique_ptr<deskset::commondialog::CommonDialog> CommonDialog1;
   QPushButton* Command1;
   QPushButton* Command2;
   QPushButton* Command3;

@@ -3,7 +3,7 @@
 
 #include "dialogs.h"
 #include "paths.h"
-#include "printing.h"
+#include "commondialog/commondialog.h"
 #include "program.h"
 #include "screen.h"
 
@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   deskset::QtDialogs dialogs(QStringLiteral("menu"));
-  menu::QtPrinterDialog printerDialog;
-  menu::MenuProgram program(dialogs, printerDialog, deskset::resolvePath(QLatin1String(menu::kBillFileSetting)));
+  deskset::commondialog::QtBackend commonDialogs;
+  menu::MenuProgram program(dialogs, commonDialogs, deskset::resolvePath(QLatin1String(menu::kBillFileSetting)));
   program.start();
   return app.exec();
 }

@@ -9,8 +9,8 @@
 
 namespace menu {
 
-MenuProgram::MenuProgram(deskset::Dialogs& dialogs, PrinterDialog& printerDialog, QString billFile)
-    : Program(QStringLiteral("menu"), dialogs), printerDialog_(printerDialog), billFile_(std::move(billFile)) {
+MenuProgram::MenuProgram(deskset::Dialogs& dialogs, deskset::commondialog::Backend& commonDialogs, QString billFile)
+    : Program(QStringLiteral("menu"), dialogs), commonDialogs_(commonDialogs), billFile_(std::move(billFile)) {
   registerScreensOf<Form1, Form2, Form3, Form4, Form5, Form6>(*this);
 }
 

@@ -9,6 +9,10 @@
 #include "dialogs.h"
 #include "forms/program.h"
 
+namespace deskset::commondialog {
+class Backend;
+}
+
 namespace menu {
 
 class Form1;
@@ -17,7 +21,6 @@ class Form3;
 class Form4;
 class Form5;
 class Form6;
-class PrinterDialog;
 
 // The setting of the bill file; resolved to a path on this machine.
 inline constexpr const char* kBillFileSetting = "c:\\bill.dat";
@@ -31,12 +34,13 @@ struct Module1 {
 class MenuProgram : public deskset::forms::Program {
   Q_OBJECT
  public:
-  MenuProgram(deskset::Dialogs& dialogs, PrinterDialog& printerDialog, QString billFile);
+  MenuProgram(deskset::Dialogs& dialogs, deskset::commondialog::Backend& commonDialogs, QString billFile);
 
   // Shows the welcome screen.
   void start();
 
-  PrinterDialog& printerDialog() { return printerDialog_; }
+  // What shows the common dialogs: the desktop ones, or a test's script.
+  deskset::commondialog::Backend& commonDialogs() { return commonDialogs_; }
   const QString& billFile() const { return billFile_; }
   Module1& module1() { return module1_; }
 
@@ -48,7 +52,7 @@ class MenuProgram : public deskset::forms::Program {
   Form6* form6();
 
  private:
-  PrinterDialog& printerDialog_;
+  deskset::commondialog::Backend& commonDialogs_;
   QString billFile_;
   Module1 module1_;
 };

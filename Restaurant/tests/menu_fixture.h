@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -21,7 +22,7 @@
 #include "form5.h"
 #include "form6.h"
 #include "forms/listbox.h"
-#include "printing.h"
+#include "scripted_common_dialog.h"
 #include "qt_print.h"
 #include "widget_input.h"
 #include "program.h"
@@ -30,20 +31,21 @@
 
 namespace menu::testing {
 
-class ScriptedPrinterDialog : public PrinterDialog {
+// The common dialogs from a script; the printer dialog's answer, the file an
+// OK prints to and what it was shown with are kept here for the assertions.
+class ScriptedPrinterDialog : public deskset::commondialog::testing::ScriptedBackend {
  public:
   bool answer = true;
   QString pdfFile;  // where an OK prints to
   int shown = 0;
   QPageLayout::Orientation orientation = QPageLayout::Portrait;
 
-  bool showPrinter(QPrinter& printer, QWidget*) override {
+  bool showPrinter(deskset::commondialog::CommonDialog& dialog, QPrinter& printer, QWidget* parent) override {
     ++shown;
     orientation = printer.pageLayout().orientation();
-    if (!answer) return false;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdfFile);
-    return true;
+    if (answer) queuePrintToPdf(pdfFile);
+    else queueCancel(deskset::commondialog::testing::Kind::Printer);
+    return ScriptedBackend::showPrinter(dialog, printer, parent);
   }
 };
 

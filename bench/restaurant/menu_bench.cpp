@@ -18,7 +18,7 @@
 #include "billlist.h"
 #include "dialogs.h"
 #include "form5.h"
-#include "printing.h"
+#include "commondialog/commondialog.h"
 #include "program.h"
 
 namespace {
@@ -37,7 +37,7 @@ struct Setup {
   QTemporaryDir dir;
   QString path = dir.filePath("bill.dat");
   QuietDialogs dialogs;
-  menu::QtPrinterDialog printer;
+  deskset::commondialog::QtBackend printer;
   std::unique_ptr<menu::MenuProgram> program;
 
   Setup() {
