@@ -29,6 +29,10 @@ namespace deskset {
 namespace {
 
 constexpr int kBlock = 64;  // rows read from the database at a time
+// Rowids read with a refresh, and then per turn of the event loop.
+constexpr int kFirstBlock = 256;
+constexpr int kBackgroundBlock = 4096;
+constexpr int kBackgroundDelayMs = 100;
 
 QAtomicInt connectionCounter;
 
@@ -268,6 +272,7 @@ RecordSet::~RecordSet() = default;
 
 bool RecordSet::eof() const {
   if (onDeleted_) return false;
+  reach(pos_);
   return rowIds_.isEmpty() || pos_ >= rowIds_.size();
 }
 
@@ -278,6 +283,7 @@ bool RecordSet::bof() const {
 
 int RecordSet::recordCount() const {
   requireOpen();
+  reach(std::numeric_limits<int>::max() - 1);
   return static_cast<int>(rowIds_.size());
 }
 
@@ -298,7 +304,53 @@ qint64 RecordSet::currentRowId() const {
 }
 
 qint64 RecordSet::rowIdAt(int row) const {
+  reach(row);
   return row >= 0 && row < rowIds_.size() ? rowIds_[row] : -1;
+}
+
+void RecordSet::readLater(MoreRows more) {
+  more_ = std::move(more);
+  complete_ = false;
+  // The first block waits for the screen to show what it has; then one block
+  // per turn of the event loop, small enough to keep the screen responsive.
+  background_ = new QTimer(this);
+  background_->setInterval(kBackgroundDelayMs);
+  connect(background_, &QTimer::timeout, this, [this] {
+    background_->setInterval(0);
+    try {
+      if (open_ && !complete_) fetchBlock(kBackgroundBlock);
+    } catch (const DataError&) {
+      // Left for a step that needs the rows, which then reports it.
+    }
+    if (complete_ || !open_) background_->stop();
+  });
+  background_->start();
+}
+
+void RecordSet::reach(int row) const {
+  while (!complete_ && open_ && row >= rowIds_.size())
+    fetchBlock(std::max(kBackgroundBlock, row + 1 - static_cast<int>(rowIds_.size())));
+}
+
+void RecordSet::fetchBlock(int rows) const {
+  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  q.setForwardOnly(true);
+  prepareOrThrow(q, more_.sql);
+  q.addBindValue(rowIds_.isEmpty() ? std::numeric_limits<qint64>::min() : rowIds_.last());
+  if (more_.bound) q.addBindValue(more_.value);
+  q.addBindValue(rows);
+  execOrThrow(q);
+  QVector<qint64> ids;
+  ids.reserve(std::min(rows, kBackgroundBlock));
+  while (q.next()) ids.append(q.value(0).toLongLong());
+  if (ids.size() < rows) complete_ = true;
+  if (ids.isEmpty()) return;
+  auto* self = const_cast<RecordSet*>(this);
+  const int first = static_cast<int>(rowIds_.size());
+  const int last = first + static_cast<int>(ids.size()) - 1;
+  emit self->rowsAboutToBeFetched(first, last);
+  rowIds_ += ids;
+  emit self->rowsFetched(first, last);
 }
 
 void RecordSet::requireOpen() const {
@@ -331,6 +383,7 @@ void RecordSet::moveLast() {
   if (rowIds_.isEmpty()) throw DataError(QStringLiteral("No current record."));
   cancelUpdate();
   onDeleted_ = false;
+  reach(std::numeric_limits<int>::max() - 1);
   pos_ = static_cast<int>(rowIds_.size()) - 1;
   holdCurrent();
   emit currentChanged();
@@ -345,6 +398,7 @@ void RecordSet::moveNext() {
     ++pos_;
   }
   cancelUpdate();
+  reach(pos_);
   if (pos_ > rowIds_.size()) pos_ = static_cast<int>(rowIds_.size());
   holdCurrent();
   emit currentChanged();
@@ -367,6 +421,7 @@ void RecordSet::movePrevious() {
 
 void RecordSet::moveTo(int row) {
   requireOpen();
+  reach(row);
   if (row < 0 || row >= rowIds_.size()) throw DataError(QStringLiteral("No current record."));
   cancelUpdate();
   onDeleted_ = false;
@@ -568,6 +623,7 @@ void RecordSet::update() {
   cancelUpdate();
   if (id.isValid()) {
     // Like a dynaset, the new row joins the end of the set; the current row stays.
+    reach(std::numeric_limits<int>::max() - 1);
     const bool wasAfterLast = pos_ >= rowIds_.size() && !onDeleted_;
     rowIds_.append(id.toLongLong());
     if (wasAfterLast) pos_ = static_cast<int>(rowIds_.size());
@@ -601,16 +657,19 @@ void RecordSet::close() {
   emit aboutToClose();
   open_ = false;
   cache_.clear();
+  if (background_) background_->stop();
   emit closed();
 }
 
 QVariant RecordSet::valueAt(int row, int column) const {
+  if (open_) reach(row);
   if (!open_ || row < 0 || row >= rowIds_.size() || column < 0 || column >= columns_.size()) return {};
   return rowValues(row)[column];
 }
 
 void RecordSet::setValueAt(int row, int column, const QVariant& value) {
   requireOpen();
+  reach(row);
   if (row < 0 || row >= rowIds_.size() || column < 0 || column >= columns_.size())
     throw DataError(QStringLiteral("No current record."));
   writeRow(row, {{column, columnValue(column, value)}});
@@ -816,16 +875,29 @@ void DataControl::refresh() {
   QVector<qint64> ids;
   if (location_.kind == DatabaseLocation::OdbcSource) {
     ids = rowIdsInChunks(db, table, where);
-  } else {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    prepareOrThrow(q, QStringLiteral("select rowid from %1%2").arg(quoted(table), where));
-    if (!column.isEmpty()) q.addBindValue(value_);
-    execOrThrow(q);
-    while (q.next()) ids.append(q.value(0).toLongLong());
   }
 
   auto fresh = std::unique_ptr<RecordSet>(new RecordSet(connection_, table, columns, numeric, ids, static_));
+  if (location_.kind != DatabaseLocation::OdbcSource) {
+    // Only the rows there when it opened belong to the set, read in rowid order.
+    QSqlQuery top(db);
+    top.setForwardOnly(true);
+    prepareOrThrow(top, QStringLiteral("select max(rowid) from %1").arg(quoted(table)));
+    execOrThrow(top);
+    const qint64 last = top.next() && !top.value(0).isNull() ? top.value(0).toLongLong() : 0;
+    RecordSet::MoreRows more;
+    more.sql = QStringLiteral("select rowid from %1 where rowid > ? and rowid <= %2%3 order by rowid limit ?")
+                   .arg(quoted(table))
+                   .arg(last)
+                   .arg(column.isEmpty() ? QString() : QStringLiteral(" and ") + where.mid(7));
+    more.value = value_;
+    more.bound = !column.isEmpty();
+    fresh->more_ = more;
+    fresh->complete_ = false;
+    fresh->fetchBlock(kFirstBlock);
+    fresh->pos_ = fresh->rowIds_.isEmpty() ? -1 : 0;
+    if (!fresh->complete_) fresh->readLater(more);
+  }
   fresh->holdCurrent();
   recordset_.swap(fresh);
   fresh.reset();  // the old set goes without a closed() signal: it was replaced

@@ -11,6 +11,7 @@
 // in one immediate transaction, so no other writer can come between them.
 #include <QHash>
 #include <QObject>
+#include <QTimer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -97,7 +98,13 @@ class RecordSet : public QObject {
   // neither holds until the next move.
   bool eof() const;
   bool bof() const;
+  // The exact count; a set still being read is read to its end first.
   int recordCount() const;
+  // A large SQLite set is read in blocks of rowids: the first with the
+  // refresh, so that a first screen shows at once, and the rest between
+  // events, or at once where a step needs a row or the count.
+  int fetchedCount() const { return static_cast<int>(rowIds_.size()); }
+  bool allFetched() const { return complete_; }
   // Position of the current row counted from base (0 or 1); -1 with no current row.
   int absolutePosition(int base = 0) const;
 
@@ -152,12 +159,26 @@ class RecordSet : public QObject {
   void rowRemoved(int row);
   void rowAppended(int row);
   void rowValuesChanged(int row);
+  // Rows first to last are about to join the end of the set, and have.
+  void rowsAboutToBeFetched(int first, int last);
+  void rowsFetched(int first, int last);
 
  private:
   friend class DataControl;
   enum class Mode { None, Adding, Editing };
   RecordSet(QString connection, QString table, QStringList columns, QVector<bool> numeric,
             QVector<qint64> rowIds, bool staticSnapshot);
+  // Where the rest of the rowids come from: sql takes the last rowid read,
+  // then the bound value if any, then how many to read.
+  struct MoreRows {
+    QString sql;
+    QVariant value;
+    bool bound = false;
+  };
+  void readLater(MoreRows more);
+  // Reads rowids until row is among them or the set is complete.
+  void reach(int row) const;
+  void fetchBlock(int rows) const;
   RecordSet();  // a closed, empty set
 
   void holdCurrent();
@@ -174,7 +195,10 @@ class RecordSet : public QObject {
   QString table_;
   QStringList columns_;
   QVector<bool> numeric_;
-  QVector<qint64> rowIds_;
+  mutable QVector<qint64> rowIds_;
+  mutable bool complete_ = true;
+  MoreRows more_;
+  QTimer* background_ = nullptr;
   int pos_ = -1;  // -1 before the first row, rowIds_.size() after the last
   bool onDeleted_ = false;
   bool open_ = false;

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTest>
 #include <atomic>
 #include <functional>
 #include <chrono>
@@ -433,6 +434,98 @@ TEST_F(DataControlTest, WriteToARowDeletedMeanwhileFails) {
   EXPECT_THROW(rs.update(), DataError);
   EXPECT_THROW(rs.setValueAt(3, 0, "Changed"), DataError);
   EXPECT_EQ(storedNames(db), (QStringList{"Asha", "Ravi", "Ravi"}));
+}
+
+namespace {
+
+// A table larger than the block a refresh reads, so that most of its rowids
+// come later: between events, or when a step needs them.
+class LargeSetTest : public ::testing::Test {
+ protected:
+  static constexpr int kRows = 1000;
+  void SetUp() override {
+    db.exec("delete from loan");
+    db.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+            "insert into loan (Name, Age, Loan_no) select 'Case ' || i, 30, i % 2 from n",
+            {kRows});
+    data.setDatabase(DatabaseLocation::sqliteFile(db.path()));
+  }
+  TempDatabase db{"loan.sql", "loan.mdb"};
+  DataControl data;
+};
+
+}  // namespace
+
+// No event loop runs here, so only what the steps ask for is read.
+TEST_F(LargeSetTest, StepsSeeEveryRowWhetherOrNotTheRestWasReadYet) {
+  const struct {
+    const char* name;
+    std::function<void(RecordSet&)> step;
+  } cases[] = {
+      {"RecordCount", [](RecordSet& rs) { EXPECT_EQ(rs.recordCount(), kRows); }},
+      {"MoveLast", [](RecordSet& rs) {
+         rs.moveLast();
+         EXPECT_EQ(rs.field(0).toString(), QStringLiteral("Case %1").arg(kRows));
+         EXPECT_EQ(rs.absolutePosition(), kRows - 1);
+         rs.moveNext();
+         EXPECT_TRUE(rs.eof());
+       }},
+      {"MoveNext to the end", [](RecordSet& rs) {
+         int seen = 1;
+         for (rs.moveNext(); !rs.eof(); rs.moveNext()) ++seen;
+         EXPECT_EQ(seen, kRows);
+       }},
+      {"a grid's row far down", [](RecordSet& rs) {
+         EXPECT_EQ(rs.valueAt(900, 0).toString(), QStringLiteral("Case 901"));
+         rs.moveTo(899);
+         EXPECT_EQ(rs.field(0).toString(), QStringLiteral("Case 900"));
+       }},
+      {"AddNew joins the end", [](RecordSet& rs) {
+         rs.addNew();
+         rs.setField(0, QStringLiteral("New"));
+         rs.update();
+         EXPECT_EQ(rs.recordCount(), kRows + 1);
+         EXPECT_EQ(rs.valueAt(kRows, 0).toString(), QStringLiteral("New"));
+         EXPECT_EQ(rs.valueAt(kRows - 1, 0).toString(), QStringLiteral("Case %1").arg(kRows));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    data.setRecordSource("select * from loan");
+    data.refresh();
+    RecordSet& rs = data.recordset();
+    EXPECT_LT(rs.fetchedCount(), kRows);  // the first screen's worth, not the table
+    EXPECT_FALSE(rs.allFetched());
+    EXPECT_EQ(rs.field(0).toString(), QStringLiteral("Case 1"));
+    c.step(rs);
+  }
+}
+
+TEST_F(LargeSetTest, TheRestArrivesBetweenEventsInOrder) {
+  data.setRecordSource("select * from loan");
+  data.refresh();
+  RecordSet& rs = data.recordset();
+  QSignalSpy fetched(&rs, &RecordSet::rowsFetched);
+  const int first = rs.fetchedCount();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rs.allFetched(); }, 5000));
+  EXPECT_EQ(rs.fetchedCount(), kRows);
+  ASSERT_FALSE(fetched.isEmpty());
+  EXPECT_EQ(fetched.first().at(0).toInt(), first);
+  EXPECT_EQ(fetched.last().at(1).toInt(), kRows - 1);
+  for (int r = 0; r < kRows; r += 97) EXPECT_EQ(rs.valueAt(r, 0).toString(), QStringLiteral("Case %1").arg(r + 1));
+}
+
+// The set is the rows there at the refresh: rows another program adds later
+// do not join it as the rest is read; a filter still holds for every block.
+TEST_F(LargeSetTest, RowsAddedLaterAndRowsFilteredOutStayOut) {
+  data.setRecordSource("select * from loan where Loan_no = ?", 1.0);
+  data.refresh();
+  db.exec("insert into loan (Name, Age, Loan_no) values ('Later', 30, 1)");
+  RecordSet& rs = data.recordset();
+  EXPECT_EQ(rs.recordCount(), kRows / 2);
+  for (int r = 0; r < rs.recordCount(); r += 50) EXPECT_EQ(rs.valueAt(r, 18).toDouble(), 1.0);
+  rs.moveLast();
+  EXPECT_EQ(rs.field(0).toString(), QStringLiteral("Case %1").arg(kRows - 1));
 }
 
 // Over the SQLite ODBC driver, on a file in the write-ahead journal: a step

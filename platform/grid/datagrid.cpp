@@ -53,6 +53,11 @@ void RecordSetModel::attach() {
     beginInsertRows({}, row, row);
     endInsertRows();
   });
+  // The rest of a large set arrives after the first screen.
+  connect(&rs, &RecordSet::rowsAboutToBeFetched, this, [this](int first, int last) {
+    beginInsertRows({}, first, last);
+  });
+  connect(&rs, &RecordSet::rowsFetched, this, [this] { endInsertRows(); });
   connect(&rs, &RecordSet::rowValuesChanged, this, [this](int row) {
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
   });
@@ -62,7 +67,7 @@ void RecordSetModel::attach() {
 
 void RecordSetModel::takeSnapshot() {
   RecordSet& rs = data_->recordset();
-  const int rows = std::min(rs.isOpen() ? rs.recordCount() : 0, kSnapshotLimit);
+  const int rows = std::min(rs.isOpen() ? rs.fetchedCount() : 0, kSnapshotLimit);
   kept_.resize(rows);
   for (int r = 0; r < rows; ++r) {
     kept_[r].resize(columns_.size());
@@ -83,7 +88,7 @@ int RecordSetModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid()) return 0;
   if (snapshot_ || !data_) return static_cast<int>(kept_.size());
   const RecordSet& rs = data_->recordset();
-  return rs.isOpen() ? rs.recordCount() : 0;
+  return rs.isOpen() ? rs.fetchedCount() : 0;
 }
 
 int RecordSetModel::columnCount(const QModelIndex& parent) const {

@@ -176,3 +176,32 @@ TEST_F(DataGridTest, EditOfARowChangedOrDeletedSinceItWasShownStoresNothing) {
     db.exec("delete from loan");
   }
 }
+
+// A large table shows its first screen at once; the grid grows to every row
+// as the rest arrives, each row announced before it is there.
+TEST(DataGridLargeTable, GrowsToEveryRowAsTheRestArrives) {
+  constexpr int kRows = 2000;
+  TempDatabase db{"loan.sql", "loan.mdb", false};
+  db.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+          "insert into loan (Name, Age, Loan_no) select 'Case ' || i, 30, i from n",
+          {kRows});
+  DataControl data;
+  data.setDatabase(DatabaseLocation::sqliteFile(db.path()));
+  ScriptedDialogs dialogs;
+  DataGrid grid{data, dialogs};
+  QAbstractItemModel* model = grid.model();
+  int announced = 0;
+  QObject::connect(model, &QAbstractItemModel::rowsAboutToBeInserted, [&](const QModelIndex&, int first, int last) {
+    EXPECT_EQ(model->rowCount(), first);  // not yet counted
+    announced += last - first + 1;
+  });
+  data.setRecordSource("select * from loan");
+  data.refresh();
+  const int first = model->rowCount();
+  EXPECT_GT(first, 0);
+  EXPECT_LT(first, kRows);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == kRows; }, 5000));
+  EXPECT_EQ(first + announced, kRows);
+  EXPECT_EQ(model->data(model->index(kRows - 1, 0)).toString(), QStringLiteral("Case %1").arg(kRows));
+  EXPECT_EQ(data.recordset().recordCount(), kRows);
+}
