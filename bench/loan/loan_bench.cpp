@@ -1,12 +1,17 @@
-// Refresh Data on the register over 100,000 cases until the grid has painted
-// its first screen of rows, and the memory that holds, beside the same query
-// through the sqlite3 shell.
+// The loan register over 100,000 cases: Refresh Data until the grid has
+// painted its first screen, and the memory that holds, beside the three
+// queries the work could need (every rowid, the rows of a first screen, every
+// row). Then the program's start to its first painted screen with the sample
+// rows, 100,000 and 1,000,000 cases, beside an empty window shown and painted.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlRecord>
+#include <map>
+#include <memory>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -23,20 +28,21 @@ namespace {
 
 constexpr int kCases = 100000;
 
-deskset::testing::TempDatabase& database() {
-  static deskset::testing::TempDatabase db("loan.sql", "loan.mdb");
-  static bool filled = false;
-  if (!filled) {
-    // Copy the sample rows until the table holds kCases.
-    db.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
-            "insert into loan select l.Name, l.Address, l.Contact_No, l.Age, l.\"Emp/Bus_details\", "
-            "l.Net_sal, l.Property_Cost, l.Loan_req, l.Property_add, l.Bank_det, l.Ref_details, "
-            "l.Guarantor_inc, l.Guarantor_det, l.Max_elig, l.Repay_term, l.EMI_factor, l.Loan_sanc, "
-            "l.Monthly_EMI, 2000 + n.i from n join (select * from loan limit 1) l",
-            {kCases - db.count("loan")});
-    filled = true;
+// The loan table filled from its sample rows to cases (0: the sample rows alone).
+deskset::testing::TempDatabase& database(int cases = kCases) {
+  static std::map<int, std::unique_ptr<deskset::testing::TempDatabase>> made;
+  auto& db = made[cases];
+  if (!db) {
+    db = std::make_unique<deskset::testing::TempDatabase>("loan.sql", "loan.mdb");
+    if (cases > db->count("loan"))
+      db->exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+               "insert into loan select l.Name, l.Address, l.Contact_No, l.Age, l.\"Emp/Bus_details\", "
+               "l.Net_sal, l.Property_Cost, l.Loan_req, l.Property_add, l.Bank_det, l.Ref_details, "
+               "l.Guarantor_inc, l.Guarantor_det, l.Max_elig, l.Repay_term, l.EMI_factor, l.Loan_sanc, "
+               "l.Monthly_EMI, 2000 + n.i from n join (select * from loan limit 1) l",
+               {cases - db->count("loan")});
   }
-  return db;
+  return *db;
 }
 
 long residentKb() {
@@ -73,7 +79,8 @@ void ScrollThroughTheGrid(benchmark::State& state) {
   desk.start();
   dwellfund::Form7& form = desk.form7();
   form.resize(1280, 1024);
-  QApplication::processEvents();
+  // Scrolling through every row: the rest of the set read first.
+  while (!form.Data1.recordset().allFetched()) QApplication::processEvents();
   int row = 0;
   for (auto _ : state) {
     // One page down, painted.
@@ -84,16 +91,56 @@ void ScrollThroughTheGrid(benchmark::State& state) {
 }
 BENCHMARK(ScrollThroughTheGrid)->Unit(benchmark::kMicrosecond);
 
-void RawQueryThroughSqlite3(benchmark::State& state) {
+// The queries themselves, in this process, every value read.
+void query(benchmark::State& state, const QString& sql) {
   auto& db = database();
+  {
+    QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "bench-query");
+    c.setDatabaseName(db.path());
+    c.open();
+    for (auto _ : state) {
+      QSqlQuery q(c);
+      q.setForwardOnly(true);
+      q.exec(sql);
+      qint64 rows = 0;
+      while (q.next()) {
+        for (int i = 0; i < q.record().count(); ++i) benchmark::DoNotOptimize(q.value(i));
+        ++rows;
+      }
+      state.counters["rows"] = static_cast<double>(rows);
+    }
+  }
+  QSqlDatabase::removeDatabase("bench-query");
+}
+void QueryEveryRowid(benchmark::State& state) { query(state, "select rowid from loan"); }
+void QueryFirstScreenOfRows(benchmark::State& state) { query(state, "select * from loan limit 40"); }
+void QueryEveryRowAndColumn(benchmark::State& state) { query(state, "select * from loan"); }
+BENCHMARK(QueryEveryRowid)->Unit(benchmark::kMillisecond);
+BENCHMARK(QueryFirstScreenOfRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(QueryEveryRowAndColumn)->Unit(benchmark::kMillisecond);
+
+// A program's start to its first painted screen, timed from outside with the
+// process start included: loan_start with args, run to its end.
+void startToFirstPaint(benchmark::State& state, const QStringList& args) {
+  const QString program = QCoreApplication::applicationDirPath() + "/loan_start";
   for (auto _ : state) {
     QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start("sqlite3", {db.path(), "select * from loan"});
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(program, args);
     p.waitForFinished(-1);
+    if (p.exitCode() != 0) state.SkipWithError("loan_start failed");
   }
 }
-BENCHMARK(RawQueryThroughSqlite3)->Unit(benchmark::kMillisecond);
+
+// The floor: an empty main window of the register's size.
+void EmptyWindowStartToFirstPaint(benchmark::State& state) { startToFirstPaint(state, {"empty"}); }
+BENCHMARK(EmptyWindowStartToFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The register's start. Argument: cases in the table (0: the sample rows).
+void RegisterStartToFirstPaint(benchmark::State& state) {
+  startToFirstPaint(state, {"register", database(static_cast<int>(state.range(0))).path()});
+}
+BENCHMARK(RegisterStartToFirstPaint)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 
