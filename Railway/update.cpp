@@ -306,20 +306,18 @@ void Update::Command7_Click() {
     bool stored = false;
     if (row >= 0) {
       rs.moveTo(row);
-      // The row is checked and written in one transaction, so another tab's
+      // The row is checked and written in one statement, so another tab's
       // Update cannot come between: it waits, then finds the row changed. A
       // deleted row's id may be given to a row added later: the row must
       // still hold what the boxes were filled with.
-      stored = Data1.writeStep([&] { return rs.storedValues(shownRow_) == shownValues_; },
-                               [&] {
-                                 // What the row holds once written; nothing after the
-                                 // commit reads it again, so nothing there can fail.
-                                 written = {deskset::leadingNumber(Text1->text()), Text2->text(), Text3->text()};
-                                 rs.edit();
-                                 for (int c = 0; c < written.size(); ++c) rs.setField(c, written[c]);
-                                 rs.update();
-                                 return true;
-                               });
+      stored = Data1.writeStep([&] {
+        // What the row holds once written; nothing after the commit reads it
+        // again, so nothing there can fail.
+        written = {deskset::leadingNumber(Text1->text()), Text2->text(), Text3->text()};
+        rs.edit();
+        for (int c = 0; c < written.size(); ++c) rs.setField(c, written[c]);
+        return rs.updateIfHolds(shownValues_);
+      });
     }
     Data1.recordset().close();
     if (!stored) {

@@ -561,8 +561,8 @@ namespace {
 DataError goneRow() { return DataError(QStringLiteral("The row is no longer stored, so nothing was written.")); }
 }  // namespace
 
-void RecordSet::writeRow(int row, const QHash<int, QVariant>& values) {
-  if (values.isEmpty()) return;
+int RecordSet::writeRow(int row, const QHash<int, QVariant>& values, const QVariantList* expected) {
+  if (values.isEmpty()) return 0;
   const qint64 rowId = rowIds_[row];
   QStringList sets;
   QVector<int> order;
@@ -572,7 +572,13 @@ void RecordSet::writeRow(int row, const QHash<int, QVariant>& values) {
     order << c;
   }
   QVariantList asRead;
-  const QString condition = asReadCondition(row, asRead);
+  QString condition;
+  if (expected) {
+    for (int c = 0; c < columns_.size(); ++c) condition += QStringLiteral(" and %1 is ?").arg(quoted(columns_[c]));
+    asRead = *expected;
+  } else {
+    condition = asReadCondition(row, asRead);
+  }
   QSqlQuery q(QSqlDatabase::database(connection_, false));
   prepareOrThrow(q, QStringLiteral("update %1 set %2 where rowid = ?%3")
                         .arg(quoted(table_), sets.join(u','), condition));
@@ -580,11 +586,25 @@ void RecordSet::writeRow(int row, const QHash<int, QVariant>& values) {
   q.addBindValue(rowId);
   for (const QVariant& v : asRead) q.addBindValue(v);
   execOrThrow(q, columns_);
-  // One statement checks and writes, so no other writer can come between.
-  if (static_ && q.numRowsAffected() != 1) rowNotAsRead(row, QStringLiteral("written"));
+  const int written = q.numRowsAffected();
   cache_.remove(rowId);
+  if (expected) return written;
+  // One statement checks and writes, so no other writer can come between.
+  if (static_ && written != 1) rowNotAsRead(row, QStringLiteral("written"));
   // A row deleted by another program in the meantime takes no write.
-  if (q.numRowsAffected() == 0) throw goneRow();
+  if (written == 0) throw goneRow();
+  return written;
+}
+
+bool RecordSet::updateIfHolds(const QVariantList& expected) {
+  requireOpen();
+  if (mode_ != Mode::Editing) throw DataError(QStringLiteral("Update without Edit."));
+  requireCurrent();
+  if (expected.size() != columns_.size()) throw DataError(QStringLiteral("Item not found in this collection."));
+  const bool written = writeRow(pos_, pending_, &expected) == 1;
+  cancelUpdate();
+  if (written) emit rowValuesChanged(pos_);
+  return written;
 }
 
 void RecordSet::update() {

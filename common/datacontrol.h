@@ -120,6 +120,10 @@ class RecordSet : public QObject {
   void addNew();
   void edit();
   void update();
+  // Stores an edit only while the stored row still holds expected (all
+  // columns, in order), checked and written in one statement; false, with
+  // nothing written and the edit dropped, when it does not.
+  bool updateIfHolds(const QVariantList& expected);
   void cancelUpdate();
   bool editing() const { return mode_ != Mode::None; }
   // Delete the current row from the table. The set then stands on no row until
@@ -186,7 +190,9 @@ class RecordSet : public QObject {
   void requireCurrent() const;
   QVariant columnValue(int column, const QVariant& value) const;
   const QVector<QVariant>& rowValues(int row) const;
-  void writeRow(int row, const QHash<int, QVariant>& values);
+  // Writes values into the row; with expected, only while the stored row
+  // holds those values. Gives the rows written (0 or 1).
+  int writeRow(int row, const QHash<int, QVariant>& values, const QVariantList* expected = nullptr);
   // " and C is ?" for each column, with the values the set holds for the row.
   QString asReadCondition(int row, QVariantList& values) const;
   [[noreturn]] void rowNotAsRead(int row, const QString& step);

@@ -553,3 +553,23 @@ TEST_F(DataControlTest, WriteStepThroughOdbc) {
   }
   EXPECT_EQ(db.count("loan"), 5);
 }
+
+TEST_F(DataControlTest, AnEditIsStoredOnlyWhileTheRowHoldsWhatWasShown) {
+  data.setRecordSource("select * from loan");
+  data.refresh();
+  RecordSet& rs = data.recordset();
+  rs.moveLast();
+  QVariantList shown;
+  for (int c = 0; c < rs.fieldCount(); ++c) shown << rs.field(c);
+  db.exec("update loan set Age = 31 where Name = 'O''Neil'");  // another program
+  rs.edit();
+  rs.setField(0, "Mine");
+  EXPECT_FALSE(rs.updateIfHolds(shown));
+  EXPECT_FALSE(rs.editing());
+  EXPECT_EQ(storedNames(db), (QStringList{"Asha", "Ravi", "Ravi", "O'Neil"}));
+  shown = rs.storedValues(rs.currentRowId());
+  rs.edit();
+  rs.setField(0, "Mine");
+  EXPECT_TRUE(rs.updateIfHolds(shown));
+  EXPECT_EQ(storedNames(db), (QStringList{"Asha", "Ravi", "Ravi", "Mine"}));
+}
