@@ -122,7 +122,12 @@ void Application::Command1_Click() {
   }
 
   try {
-    rs->update();
+    // Through the one write step: a database another writer holds is waited
+    // for, and told as busy when the wait runs out.
+    Data1.writeStep([&] {
+      rs->update();
+      return true;
+    });
   } catch (const DataError& e) {
     rs->close();
     reportFailure(QStringLiteral("The course database %1 did not accept your application, so nothing was stored.")

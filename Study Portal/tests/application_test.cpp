@@ -247,3 +247,22 @@ TEST(ApplicationSubmit, TwoApplicantsAtOnceBothStored) {
   names.sort();
   EXPECT_EQ(names, (QStringList{"FIRST", "SECOND"}));
 }
+
+// Another program holds the database for longer than the wait: Submit says it
+// is busy and stores nothing; once it lets go, Submit stores the row.
+TEST(ApplicationSubmit, ABusyDatabaseIsToldAndNothingIsStored) {
+  const deskset::testing::ShortLockWait wait;
+  Form f;
+  {
+    deskset::testing::HeldLock writer(f.table.db().path());
+    f.submit(kApplicant);
+  }
+  ASSERT_EQ(f.dialogs.shown().size(), 1u);
+  EXPECT_TRUE(f.dialogs.last()->text.contains("Another program is writing the database"))
+      << f.dialogs.last()->text.toStdString();
+  EXPECT_TRUE(f.table.rows().isEmpty());
+  EXPECT_FALSE(f.page->Command2->isEnabled());
+  f.submit(kApplicant);
+  EXPECT_EQ(f.table.rows().size(), 1);
+  EXPECT_TRUE(f.page->Command2->isEnabled());
+}
