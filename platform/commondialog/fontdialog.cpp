@@ -8,14 +8,37 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace deskset::commondialog {
 
+namespace {
+// Qt's font page is a dialog of its own: Enter or Escape there would close
+// only the page and leave an empty dialog up. They answer the whole dialog.
+class FontPage : public QFontDialog {
+ public:
+  using QFontDialog::QFontDialog;
+  void done(int result) override {
+    if (auto* dialog = qobject_cast<QDialog*>(parentWidget())) dialog->done(result);
+  }
+
+ protected:
+  // Enter goes on to the whole dialog's default button.
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      e->ignore();
+      return;
+    }
+    QFontDialog::keyPressEvent(e);
+  }
+};
+}  // namespace
+
 FontDialog::FontDialog(const FontChoice& start, bool effects, QWidget* parent)
-    : QDialog(parent), fonts_(new QFontDialog(this)), color_(start.color), effects_(effects) {
+    : QDialog(parent), fonts_(new FontPage(this)), color_(start.color), effects_(effects) {
   setWindowTitle(QStringLiteral("Font"));
   setObjectName(QStringLiteral("FontDialog"));
   // Qt's own font page, without its buttons, inside this dialog.
@@ -54,6 +77,8 @@ FontDialog::FontDialog(const FontChoice& start, bool effects, QWidget* parent)
       if (auto* group = qobject_cast<QGroupBox*>(box->parentWidget())) group->hide();
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  // The page's own hidden OK would otherwise stay the default button.
+  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "commondialog/commondialog.h"
 #include "commondialog/fontdialog.h"
@@ -142,4 +144,33 @@ TEST(FontDialog, OffersUnderlineStrikeThroughAndColourOnlyWithEffects) {
   for (QCheckBox* box : without.findChildren<QCheckBox*>())
     EXPECT_TRUE(box->parentWidget()->isHidden()) << box->text().toStdString();
   EXPECT_FALSE(without.choice().underline);
+}
+
+// Enter and Escape answer the whole dialog, from wherever the focus stands
+// in its font page.
+TEST(FontDialog, EnterAndEscapeAnswerTheWholeDialog) {
+  struct Case {
+    Qt::Key key;
+    const char* where;
+    int result;
+  } cases[] = {{Qt::Key_Return, "QLineEdit", QDialog::Accepted}, {Qt::Key_Return, "QListView", QDialog::Accepted},
+               {Qt::Key_Escape, "QLineEdit", QDialog::Rejected}, {Qt::Key_Escape, "QListView", QDialog::Rejected}};
+  for (const Case& c : cases) {
+    FontDialog dialog({"Liberation Sans", 14, false, false, false, false, Qt::black}, true);
+    auto* page = dialog.findChild<QFontDialog*>();
+    ASSERT_NE(page, nullptr);
+    int result = -1;
+    QObject::connect(&dialog, &QDialog::finished, [&](int r) { result = r; });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QWidget* family = nullptr;
+    for (QWidget* w : page->findChildren<QWidget*>())
+      if (w->inherits(c.where) && w->isVisible()) family = w;
+    ASSERT_NE(family, nullptr) << c.where;
+    family->setFocus();
+    QTest::keyClick(family, c.key);
+    EXPECT_EQ(result, c.result) << c.key << " in " << c.where;
+    EXPECT_FALSE(dialog.isVisible()) << c.key << " in " << c.where;
+    EXPECT_FALSE(page->isHidden()) << c.key << " in " << c.where << ": the font page stays in its dialog";
+  }
 }
