@@ -127,7 +127,7 @@ class Reader {
     const Dest was = stack_.back().dest;
     stack_.pop_back();
     // A font entry may end with its group instead of a ";".
-    if (was == Dest::FontTable && !fontBytes_.isEmpty()) commitFont();
+    if (was == Dest::FontTable && hasFontName()) commitFont();
   }
 
   // Consumes one character of a \uN fallback, if one is due.
@@ -214,13 +214,21 @@ class Reader {
     if (g.dest == Dest::Skip) return;
     if (g.dest == Dest::FontTable) {
       if (w == "f") {
-        if (!fontBytes_.isEmpty()) commitFont();
+        if (hasFontName()) commitFont();
         fontId_ = param;
         fontCodePage_ = 0;
       } else if (w == "fcharset") {
         fontCodePage_ = codePageOfCharset(param);
       } else if (w == "cpg") {
         fontCodePage_ = param;
+      } else if (w == "u" && hasParam) {
+        // A name outside the code page, as our writer saves one.
+        flushFontBytes();
+        const int unit = param < 0 ? param + 65536 : param;
+        if (unit > 0 && unit < 65536) fontName_.append(QChar(static_cast<char16_t>(unit)));
+        fallbackLeft_ = g.uc;
+      } else if (w == "uc") {
+        g.uc = qBound(0, param, 255);
       } else if ((isSkippedDestination(w) || w == "falt" || w == "panose") && canSetDestination()) {
         g.dest = Dest::Skip;
       }
@@ -268,6 +276,7 @@ class Reader {
           fontId_ = 0;
           fontCodePage_ = 0;
           fontBytes_.clear();
+          fontName_.clear();
         }
         break;
       case 'i':
@@ -414,9 +423,18 @@ class Reader {
     return f;
   }
 
-  void commitFont() {
-    QString name = decode(fontBytes_, fontCodePage_ > 0 ? fontCodePage_ : codePage_).trimmed();
+  bool hasFontName() const { return !fontBytes_.isEmpty() || !fontName_.isEmpty(); }
+
+  void flushFontBytes() {
+    if (fontBytes_.isEmpty()) return;
+    fontName_.append(decode(fontBytes_, fontCodePage_ > 0 ? fontCodePage_ : codePage_));
     fontBytes_.clear();
+  }
+
+  void commitFont() {
+    flushFontBytes();
+    const QString name = fontName_.trimmed();
+    fontName_.clear();
     if (!fonts_.contains(fontId_) || fonts_[fontId_].name.isEmpty()) fonts_.insert(fontId_, Font{name, fontCodePage_});
   }
 
@@ -470,6 +488,7 @@ class Reader {
   int fontId_ = 0;
   int fontCodePage_ = 0;
   QByteArray fontBytes_;
+  QString fontName_;  // the name's characters decoded so far
   std::vector<QColor> colors_;
   int red_ = 0, green_ = 0, blue_ = 0;
   bool colorSet_ = false;

@@ -90,6 +90,7 @@ TEST(RtfRoundTrip, KeepsTextAndEveryAttribute) {
       {"outside ASCII", {run("café €5 – “q” Привет 日本 😀 \u00a0end")}},
       {"control characters", {run("form\x0c" "feed")}},
       {"fonts with odd names", {run("x", "Font {With} Braces\\", 12), run("y", "Schrift Ä", 14)}},
+      {"a font named outside page 1252", {run("x", "Шрифт 明朝", 12)}},
       {"sizes in half points", {run("a", "Arial", 8.5), run("b", "Arial", 72), run("c", "Arial", 1)}},
       {"attributes across paragraphs", {run("bold\nstill bold", "Arial", 12, "b"), run("\nplain", "Arial", 12)}},
       {"empty document", {}},
@@ -243,6 +244,8 @@ TEST(RtfReader, FontTableShapes) {
       {"an unknown font number takes the default", "{\\rtf1\\deff1{\\fonttbl{\\f1 Def;}}\\f9 x}", "Def"},
       {"deff picks the default", "{\\rtf1\\deff2{\\fonttbl{\\f0 Zero;}{\\f2 Two;}}x}", "Two"},
       {"hex in a name", "{\\rtf1{\\fonttbl{\\f0 Caf\\'e9 Sans;}}x}", "Café Sans"},
+      {"unicode in a name, its fallback skipped", "{\\rtf1{\\fonttbl{\\f0 \\u1064?rift \\uc2\\u26126\\'96\\'be;}}x}",
+       "Шrift 明"},
   };
   for (const Case& c : cases) {
     const std::vector<Span> rs = read(c.rtf);
