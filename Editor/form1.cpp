@@ -262,7 +262,8 @@ void Form1::New_Click() {
 }
 
 void Form1::Open_Click() {
-  if (Modified == 0) {
+  // Pasted or formatted content, never typed in, is asked about too.
+  if (Modified == 0 && !changed_) {
     if (openStep()) captionStep();
     return;
   }

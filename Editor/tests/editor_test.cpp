@@ -549,6 +549,8 @@ TEST_F(EditorTest, ChangesAreNotThrownAwayUnasked) {
     std::function<void()> change;
     std::function<void()> discard;
     bool asks;
+    const char* prompt = "Do you want to save";
+    const char* title = "Save";
   } cases[] = {
       {"Exit after pasting", Start::Untitled0, paste, [this] { form->Exit_Click(); }, true},
       {"Exit after formatting", Start::Named0, format, [this] { form->Exit_Click(); }, true},
@@ -559,6 +561,10 @@ TEST_F(EditorTest, ChangesAreNotThrownAwayUnasked) {
        [this] { form->close(); }, true},
       {"the close box after pasting", Start::Named0, paste, [this] { form->close(); }, true},
       {"New on a named document after pasting", Start::Named0, paste, [this] { form->New_Click(); }, true},
+      {"Open after pasting", Start::Untitled0, paste, [this] { form->Open_Click(); }, true, "Do you want to save?",
+       "Open"},
+      {"Open on a named document after formatting", Start::Named0, format, [this] { form->Open_Click(); }, true,
+       "Do you want to save?", "Open"},
       {"the close box with nothing changed", Start::Named0, [] {}, [this] { form->close(); }, false},
       {"the close box after a save", Start::Named1,
        [this] {
@@ -585,9 +591,9 @@ TEST_F(EditorTest, ChangesAreNotThrownAwayUnasked) {
         break;
       }
       ASSERT_EQ(dialogs->shown().size(), 1u) << where;
-      EXPECT_EQ(dialogs->shown()[0].text, "Do you want to save") << where;
+      EXPECT_EQ(dialogs->shown()[0].text, c.prompt) << where;
       EXPECT_EQ(dialogs->shown()[0].style, 35) << where;
-      EXPECT_EQ(dialogs->shown()[0].title, "Save") << where;
+      EXPECT_EQ(dialogs->shown()[0].title, c.title) << where;
       if (answer == deskset::AnswerCancel) {
         EXPECT_FALSE(dialogs->ended()) << where;
         EXPECT_EQ(box->Text(), text) << where;
