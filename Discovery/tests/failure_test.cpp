@@ -1,5 +1,7 @@
 // A data source or table that cannot be reached, names that are not plain, and
 // refused writes.
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "fixture.h"
@@ -93,4 +95,26 @@ TEST_F(ControlTest, AStoreWhileAnotherProgramHoldsTheLockIsToldAndTheTextStays) 
   click("Next");
   EXPECT_EQ(shown(), "C");
   EXPECT_EQ(storedNames()[1], "Waited");
+}
+
+TEST_F(ControlTest, TheSetUpDataSourceNeverCreatesAMissingDatabase) {
+  // The data source as ./deskset setup-data registers it, over a folder
+  // whose database has gone.
+  QTemporaryDir folder;
+  QFile source(DISCOVERY_ODBC_TEMPLATE);
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  QByteArray entry = source.readAll();
+  entry.replace("@DATA@", folder.path().toUtf8()).replace("[discovery]", "[desksetsetup]");
+  QFile sources(qEnvironmentVariable("ODBCSYSINI") + "/odbc.ini");
+  ASSERT_TRUE(sources.open(QIODevice::Append));
+  sources.write("\n" + entry);
+  sources.close();
+
+  auto placed = std::make_unique<UserControl1>(dialogs);
+  placed->setDataSource("desksetsetup");
+  placed->show();
+  EXPECT_FALSE(QFile::exists(folder.filePath("discovery.db")));
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_TRUE(dialogs.last()->text.contains("ODBC data source \"desksetsetup\"")) << dialogs.last()->text.toStdString();
+  EXPECT_FALSE(placed->findChild<QWidget*>("Command5")->isEnabled());
 }
