@@ -88,7 +88,7 @@ UserControl1::UserControl1(deskset::Dialogs& dialogs, QWidget* parent)
 
 UserControl1::~UserControl1() {
   // A container that drops the control without closing its window.
-  if (started_) storeTypedRow();
+  if (started_) storeTypedRow(Leaving::Destroy);
 }
 
 UserControl1* UserControl1::forDesigner(QWidget* parent) {
@@ -168,20 +168,23 @@ void UserControl1::showEvent(QShowEvent* event) {
 }
 
 void UserControl1::closeEvent(QCloseEvent* event) {
-  if (started_) storeTypedRow();
+  if (started_ && !storeTypedRow(Leaving::Close)) return event->ignore();
   QWidget::closeEvent(event);
 }
 
 bool UserControl1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window() && event->type() == QEvent::Close && started_) storeTypedRow();
+  if (watched == window() && event->type() == QEvent::Close && started_ && !storeTypedRow(Leaving::Close)) {
+    event->ignore();  // the window stays open with what was typed
+    return true;
+  }
   return QWidget::eventFilter(watched, event);
 }
 
-void UserControl1::reportFailure(const QString& what, const QString& detail) {
+int UserControl1::reportFailure(const QString& what, const QString& detail, int style) {
   QString text = QStringLiteral("%1 table \"%2\" of the ODBC data source \"%3\".")
                      .arg(what, tableName_, dataSource_);
   if (!detail.isEmpty()) text += u'\n' + detail;
-  dialogs_.messageBox(text, deskset::StyleOkExclamation, settingsName());
+  return dialogs_.messageBox(text, style, settingsName());
 }
 
 void UserControl1::openRecords() {
@@ -270,13 +273,17 @@ void UserControl1::showCurrentRow() {
   }
 }
 
-bool UserControl1::storeTypedRow() {
+bool UserControl1::storeTypedRow(Leaving leaving) {
   RecordSet& rs = Adodc1->recordset();
   if (!rs.isOpen() || nameColumn_ < 0) return true;
   const QString name = Text1->text();
   const QString discovery = Text2->text();
   // Between steps the set edits only a row begun by Add.
   const bool adding = rs.editing();
+  bool nameTyped = true;
+  bool discoveryTyped = true;
+  QString reason;
+  QString detail;
   try {
     if (adding) {
       if (name.isEmpty() && discovery.isEmpty()) {
@@ -294,8 +301,8 @@ bool UserControl1::storeTypedRow() {
       return true;
     }
     if (rs.currentRow() < 0) return true;
-    const bool nameTyped = name != boundText(nameColumn_);
-    const bool discoveryTyped = discovery != boundText(discoveryColumn_);
+    nameTyped = name != boundText(nameColumn_);
+    discoveryTyped = discovery != boundText(discoveryColumn_);
     if (!nameTyped && !discoveryTyped) return true;
     // The write checks that the row still holds what was shown.
     Adodc1->writeStep([&] {
@@ -308,21 +315,51 @@ bool UserControl1::storeTypedRow() {
     return true;
   } catch (const RowChangedError& e) {
     if (e.rowGone()) {
-      reportFailure(QStringLiteral("Another user deleted this row after it was shown, so what you typed was "
-                                   "not stored. It stays in the boxes until you move on. The row was in"),
-                    {});
+      reason = leaving == Leaving::Move
+                   ? QStringLiteral("Another user deleted this row after it was shown, so what you typed was not "
+                                    "stored. It stays in the boxes until you move on. The row was in")
+                   : QStringLiteral("Another user deleted this row after it was shown, so what you typed could not "
+                                    "be stored in");
     } else {
-      reportFailure(QStringLiteral("Another user changed this row after it was shown, so what you typed was "
-                                   "not stored. It stays in the boxes: move again to store it over their "
-                                   "change. The row is in"),
-                    {});
+      // The set has read the row again: a box left alone shows their change,
+      // so that storing over it writes only what this user typed.
+      if (!nameTyped) Text1->setText(boundText(nameColumn_));
+      if (!discoveryTyped) Text2->setText(boundText(discoveryColumn_));
+      reason = leaving == Leaving::Move
+                   ? QStringLiteral("Another user changed this row after it was shown, so what you typed was not "
+                                    "stored. It stays in the boxes: move again to store it over their change. "
+                                    "The row is in")
+                   : QStringLiteral("Another user changed this row after it was shown, so what you typed was not "
+                                    "stored in");
     }
   } catch (const DataError& e) {
     if (!adding) rs.cancelUpdate();
-    reportFailure(QStringLiteral("What you typed could not be stored, and stays in the boxes. The row is for"),
-                  e.refusalText(rs.fieldNames()));
+    reason = leaving == Leaving::Move
+                 ? QStringLiteral("What you typed could not be stored, and stays in the boxes. The row is for")
+                 : QStringLiteral("What you typed could not be stored in");
+    detail = e.refusalText(rs.fieldNames());
   }
-  return false;
+  switch (leaving) {
+    case Leaving::Move:
+      reportFailure(reason, detail);
+      return false;
+    case Leaving::Close: {
+      // The window can stay open, and with it what was typed; No is the default.
+      if (!detail.isEmpty()) detail += u'\n';
+      detail += QStringLiteral("\nClose anyway and lose what you typed?");
+      if (reportFailure(reason, detail, deskset::StyleYesNoExclamation + 256) != deskset::AnswerYes) return false;
+      break;
+    }
+    case Leaving::Destroy:
+      if (!detail.isEmpty()) detail += u'\n';
+      detail += QStringLiteral("What you typed is lost.");
+      reportFailure(reason, detail);
+      break;
+  }
+  // Given up: the row goes back to what is stored, so nothing is tried again.
+  if (rs.editing()) rs.cancelUpdate();
+  showCurrentRow();
+  return true;
 }
 
 void UserControl1::runGuarded(const std::function<void()>& step) {

@@ -56,14 +56,21 @@ class Q_DECL_EXPORT UserControl1 : public QWidget {
   void Command5_Click();
   void Command6_Click();
 
+  // Where the control goes once the typed row is stored. On a failure a move
+  // is not made; a close asks whether to give the typed row up.
+  enum class Leaving { Move, Close, Destroy };
+
   void openRecords();
-  bool storeTypedRow();
+  // False when what was typed could not be stored and stays in the boxes.
+  bool storeTypedRow(Leaving leaving = Leaving::Move);
   void showCurrentRow();
   void showEmptySet();
   void setNavigation(bool first, bool next, bool previous, bool last);
   bool passwordGiven();
   void runGuarded(const std::function<void()>& step);
-  void reportFailure(const QString& what, const QString& detail);
+  // A message naming the table and the data source (style 48, OK with its
+  // exclamation, unless told); returns the answer.
+  int reportFailure(const QString& what, const QString& detail, int style = 48);
   QString boundText(int column) const;
 
   std::unique_ptr<deskset::Dialogs> ownDialogs_;

@@ -198,6 +198,21 @@ TEST_F(ControlTest, AnEditAnotherUserOvertookIsToldAndKeptInTheBoxes) {
   EXPECT_EQ(db.rows("select Discovery from Discovery where rowid = 2")[0][0].toString(), "My text");
 }
 
+TEST_F(ControlTest, AnEditOvertakenInTheOtherBoxKeepsTheOtherUsersChange) {
+  click("Next");
+  db.exec("update Discovery set Discovery = 'Beta decay' where rowid = 2");
+  type(1, "Bee");
+  click("Next");
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_TRUE(dialogs.last()->text.startsWith("Another user changed this row"));
+  EXPECT_EQ(shown(), "Bee");
+  EXPECT_EQ(box(2)->text(), "Beta decay");  // their change, not the text first shown
+  click("Next");
+  EXPECT_EQ(shown(), "C");
+  EXPECT_EQ(db.rows("select Name, Discovery from Discovery where rowid = 2"),
+            QVector<QVariantList>({{"Bee", "Beta decay"}}));
+}
+
 TEST_F(ControlTest, AnEditOfARowAnotherUserDeletedIsToldThenTheMoveGoesOn) {
   click("Next");
   db.exec("delete from Discovery where rowid = 2");
@@ -249,6 +264,57 @@ TEST_F(ControlTest, ClosingTheContainersWindowStoresTheTypedRow) {
   QTest::keyClicks(placed->findChild<QLineEdit*>("Text1"), "From the container");
   window.close();
   EXPECT_EQ(storedNames().last(), "From the container");
+}
+
+TEST_F(ControlTest, ClosingWithATypedRowThatCannotBeStoredAsksBeforeItIsLost) {
+  const QString tooLong(51, u'x');
+  const struct { const char* name; bool add; int answer; QStringList stored; } cases[] = {
+      {"new row, kept", true, deskset::AnswerNo, {"A", "B", "C", "D", "Short"}},
+      {"new row, given up", true, deskset::AnswerYes, {"A", "B", "C", "D"}},
+      {"edit, kept", false, deskset::AnswerNo, {"Short", "B", "C", "D"}},
+      {"edit, given up", false, deskset::AnswerYes, {"A", "B", "C", "D"}},
+  };
+  for (const auto& c : cases) {
+    restart();
+    if (c.add) clickAdd(kPassword);
+    type(1, tooLong);
+    dialogs.clear();
+    dialogs.queueAnswer(c.answer);
+    const bool closed = control->close();
+    ASSERT_EQ(dialogs.shown().size(), 1u) << c.name;
+    const ShownBox& question = dialogs.shown()[0];
+    EXPECT_TRUE(question.text.contains("Name is longer than the table allows.")) << question.text.toStdString();
+    EXPECT_TRUE(question.text.endsWith("Close anyway and lose what you typed?")) << question.text.toStdString();
+    EXPECT_EQ(question.style, deskset::StyleYesNoExclamation + 256) << c.name;  // No is the default
+    EXPECT_EQ(closed, c.answer == deskset::AnswerYes) << c.name;
+    if (!closed) {
+      EXPECT_TRUE(control->isVisible()) << c.name;
+      EXPECT_EQ(shown(), tooLong) << c.name;
+      type(1, "Short");
+      EXPECT_TRUE(control->close()) << c.name;
+    }
+    control.reset();
+    EXPECT_EQ(dialogs.shown().size(), 1u) << c.name;  // nothing more when it goes away
+    EXPECT_EQ(storedNames(), c.stored) << c.name;
+  }
+}
+
+TEST_F(ControlTest, TheContainersWindowStaysOpenWhileTheTypedRowCannotBeStored) {
+  control.reset();
+  QWidget window;
+  auto* placed = new UserControl1(dialogs, &window);
+  placed->setDataSource(source);
+  window.show();
+  auto* name = placed->findChild<QLineEdit*>("Text1");
+  name->setText(QString(51, u'x'));
+  dialogs.queueAnswer(deskset::AnswerNo);
+  EXPECT_FALSE(window.close());
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(name->text(), QString(51, u'x'));
+  name->setText("Kept");
+  EXPECT_TRUE(window.close());
+  EXPECT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(storedNames().first(), "Kept");
 }
 
 TEST_F(ControlTest, TextBeyondAsciiIsShownAndWrittenBackWithoutAFalseConflict) {
