@@ -767,11 +767,9 @@ void DataControl::openDatabase() {
         // file made before that is switched here. A file that cannot be
         // switched (read-only) still reads.
         QSqlQuery q(db);
-        // With the write-ahead journal a commit is safe against a crash of any
-        // program without waiting for the disk; only a power cut may take
-        // back the last commits, never leaving a damaged file. A writer
-        // waiting for the disk at each commit would make each wait its turn.
-        q.exec(QStringLiteral("pragma synchronous = normal"));
+        // A step reports a write as stored only once it is on the disk, so
+        // not even a power cut takes it back.
+        q.exec(QStringLiteral("pragma synchronous = full"));
         if (!q.exec(QStringLiteral("pragma journal_mode"))) throw failureOf(q.lastError());
         if (q.next() && q.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0) {
           q.finish();
