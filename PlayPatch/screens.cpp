@@ -212,6 +212,9 @@ Form4::Form4(deskset::forms::Program& program)
     if (p.label < 6 || p.label > 9) deskset::forms::setBackColor(label, kWindowBackground);
     names[p.label - 2] = label;
   }
+  // Some name labels reach over a picture's edge. The pictures are clear
+  // around their drawing, so drawn over the labels neither hides the other.
+  for (Image* p : std::as_const(pictures)) p->raise();
   Image12 = addArrow(QStringLiteral("Image12"), {11160, 7320});
   connect(Image12, &Image::clicked, this, &Form4::Image12_Click);
 }

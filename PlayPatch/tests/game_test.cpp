@@ -240,6 +240,45 @@ TEST_F(GameTest, EveryRightNameHasItsLabelBesideItsPicture) {
   EXPECT_EQ(dialogs.shown().size(), 8u);
 }
 
+// The name labels reach over the pictures' edges (the watermelon's rind, a
+// lemon slice): every picture still shows whole, and every name in full.
+TEST_F(GameTest, NamesAndPicturesDoNotHideEachOther) {
+  auto* f4 = open<Form4>("Form4");
+  const auto hiddenPixels = [&] {
+    const QImage shown = f4->client()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QStringList hidden;
+    for (Image* picture : std::as_const(f4->pictures)) {
+      const QImage own = picture->picture().toImage().convertToFormat(QImage::Format_ARGB32);
+      int differing = 0;
+      for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x)
+          if (qAlpha(own.pixel(x, y)) == 255 && shown.pixel(picture->pos() + QPoint(x, y)) != own.pixel(x, y))
+            ++differing;
+      if (differing) hidden << QStringLiteral("%1: %2").arg(picture->objectName()).arg(differing);
+    }
+    return hidden.join(QStringLiteral(", ")).toStdString();
+  };
+  EXPECT_EQ(hiddenPixels(), "");
+  for (int i = 0; i < f4->List1->count(); ++i)
+    if (kNames[i].label) f4->List1->setCurrentRow(i);
+  EXPECT_EQ(hiddenPixels(), "");
+  // No picture draws over the ink of a name.
+  for (Label* label : std::as_const(f4->names)) {
+    ASSERT_FALSE(label->text().isEmpty());
+    const QFontMetrics metrics = label->fontMetrics();
+    const QRect ink = metrics.tightBoundingRect(label->text()).translated(label->pos() + QPoint(0, metrics.ascent()));
+    for (Image* picture : std::as_const(f4->pictures)) {
+      const QImage own = picture->picture().toImage().convertToFormat(QImage::Format_ARGB32);
+      const QRect over = ink.intersected(picture->geometry());
+      int covered = 0;
+      for (int y = over.top(); y <= over.bottom(); ++y)
+        for (int x = over.left(); x <= over.right(); ++x)
+          if (qAlpha(own.pixel(QPoint(x, y) - picture->pos())) > 0) ++covered;
+      EXPECT_EQ(covered, 0) << label->text().toStdString() << " under " << picture->objectName().toStdString();
+    }
+  }
+}
+
 TEST_F(GameTest, ChoosingATableFillsAllTenRows) {
   auto* f5 = open<Form5>("Form5");
   EXPECT_EQ(f5->Combo1->currentText(), QStringLiteral("Learn Table"));
