@@ -134,6 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
     Saver, SaverExitTest,
     ::testing::Values(ExitCase{"Key", [](QWidget*, screen::Form1* f) { QTest::keyClick(f, Qt::Key_A); }},
                       ExitCase{"Shift", [](QWidget*, screen::Form1* f) { QTest::keyClick(f, Qt::Key_Shift); }},
+                      ExitCase{"Tab", [](QWidget*, screen::Form1* f) { QTest::keyClick(f, Qt::Key_Tab); }},
+                      ExitCase{"Escape", [](QWidget*, screen::Form1* f) { QTest::keyClick(f, Qt::Key_Escape); }},
                       ExitCase{"LeftClick",
                                [](QWidget* s, screen::Form1*) { QTest::mouseClick(s, Qt::LeftButton, {}, {50, 500}); }},
                       ExitCase{"RightPress",
