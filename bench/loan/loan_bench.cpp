@@ -134,13 +134,13 @@ void startToFirstPaint(benchmark::State& state, const QStringList& args) {
 
 // The floor: an empty main window of the register's size.
 void EmptyWindowStartToFirstPaint(benchmark::State& state) { startToFirstPaint(state, {"empty"}); }
-BENCHMARK(EmptyWindowStartToFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(EmptyWindowStartToFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 // The register's start. Argument: cases in the table (0: the sample rows).
 void RegisterStartToFirstPaint(benchmark::State& state) {
   startToFirstPaint(state, {"register", database(static_cast<int>(state.range(0))).path()});
 }
-BENCHMARK(RegisterStartToFirstPaint)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(RegisterStartToFirstPaint)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 }  // namespace
 
