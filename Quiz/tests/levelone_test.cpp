@@ -152,6 +152,41 @@ TEST_F(LevelOneTest, TheKeyboardAnswersAQuestion) {
   EXPECT_TRUE(dialogs.shown().empty());
 }
 
+TEST_F(LevelOneTest, AfterARightAnswerTheKeyboardGoesOnFromThePicture) {
+  // Options and tick button are disabled then: without the picture taking
+  // the focus a keyboard player would be stuck.
+  const struct {
+    Qt::Key key;
+    bool leadsOn;
+  } cases[] = {{Qt::Key_Return, true}, {Qt::Key_Enter, true}, {Qt::Key_Space, true}, {Qt::Key_Tab, false},
+               {Qt::Key_A, false}};
+  const std::vector<int> right = rightOptions();
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    const int n = i + 1;
+    SCOPED_TRACE(n);
+    auto* q = on<LevelOneQuestion>(QStringLiteral("Form%1").arg(n + 3));
+    ASSERT_TRUE(q);
+    q->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(q));
+    QRadioButton* options[] = {q->Option1, q->Option2, q->Option3};
+    options[right[n - 1] - 1]->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    q->Command1->setFocus();
+    QTest::keyClick(q->Command1, Qt::Key_Return);
+    ASSERT_FALSE(q->Command1->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), q->Image1);
+    QTest::keyClick(QApplication::focusWidget(), cases[i].key);
+    if (cases[i].leadsOn) {
+      EXPECT_EQ(visible(), QStringList{QStringLiteral("Form%1").arg(n + 4)});
+    } else {
+      EXPECT_EQ(visible(), QStringList{q->objectName()});
+      QTest::keyClick(q->Image1, Qt::Key_Return);
+    }
+  }
+  EXPECT_EQ(program->module1.LevelOneScore, 25);
+  EXPECT_TRUE(dialogs.shown().empty());
+}
+
 TEST_F(LevelOneTest, TheCountdownEndsTheProgramOnItsThreeHundredthTick) {
   const struct {
     int questionsDone;  // the screen showing when time runs out

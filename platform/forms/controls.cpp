@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <cmath>
 
@@ -143,15 +145,28 @@ void Image::paintEvent(QPaintEvent*) {
       p.drawPixmap(rect(), picture_);
     else
       p.drawPixmap(0, 0, picture_);
+    paintFocus(p);
     return;
   }
-  if (missing_.isEmpty()) return;
+  if (missing_.isEmpty()) {
+    paintFocus(p);
+    return;
+  }
   p.fillRect(rect(), QColor(0xee, 0xee, 0xee));
   p.setPen(QColor(0x88, 0x88, 0x88));
   p.drawRect(rect().adjusted(0, 0, -1, -1));
   p.setPen(Qt::black);
   p.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap,
              tr("Picture missing:\n%1").arg(missing_));
+  paintFocus(p);
+}
+
+void Image::paintFocus(QPainter& painter) {
+  if (!hasFocus()) return;
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  option.rect = rect().adjusted(1, 1, -1, -1);
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 void Image::mousePressEvent(QMouseEvent* event) {
@@ -167,6 +182,17 @@ void Image::mouseMoveEvent(QMouseEvent* event) {
 void Image::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
   event->accept();
+}
+
+void Image::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const bool press = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+  if (!press || event->isAutoRepeat() || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  emit clicked();
 }
 
 Shape::Shape(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }

@@ -69,6 +69,7 @@ class Label : public QLabel {
 // A picture that takes clicks. It is sized to its picture unless stretched
 // to its designed place. A picture that cannot be loaded shows a plain
 // placeholder of the expected size naming the file, and still takes clicks.
+// Given a focus policy, it shows the focus and Enter or Space clicks it.
 class Image : public QWidget {
   Q_OBJECT
  public:
@@ -98,8 +99,11 @@ class Image : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void paintFocus(QPainter& painter);
+
   QPixmap picture_;
   QString missing_;
   bool stretch_ = false;

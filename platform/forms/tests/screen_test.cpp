@@ -287,6 +287,35 @@ TEST_F(FormsTest, AMissingPictureShowsAPlaceholderThatTakesClicks) {
   EXPECT_EQ(clicked.count(), 1);
 }
 
+TEST_F(FormsTest, AnImageGivenTheFocusIsClickedByEnterOrSpace) {
+  Sample* s = shown();
+  Image* image = s->addImage(QStringLiteral("Image1"), {0, 0, 1500, 1500});
+  image->show();
+  QSignalSpy clicked(image, &Image::clicked);
+  // By default it takes no focus, so it stays out of the tab order.
+  EXPECT_EQ(image->focusPolicy(), Qt::NoFocus);
+  image->setFocusPolicy(Qt::StrongFocus);
+  image->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), image);
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int clicks;
+  } cases[] = {
+      {Qt::Key_Return, Qt::NoModifier, 1}, {Qt::Key_Enter, Qt::KeypadModifier, 1}, {Qt::Key_Space, Qt::NoModifier, 1},
+      {Qt::Key_Return, Qt::ControlModifier, 0}, {Qt::Key_A, Qt::NoModifier, 0},
+  };
+  for (const auto& c : cases) {
+    clicked.clear();
+    QTest::keyClick(image, c.key, c.modifiers);
+    EXPECT_EQ(clicked.count(), c.clicks) << c.key;
+  }
+  clicked.clear();
+  QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+  QApplication::sendEvent(image, &held);
+  EXPECT_EQ(clicked.count(), 0);
+}
+
 TEST_F(FormsTest, AnImageIsSizedToItsPictureUnlessStretched) {
   Sample* s = shown();
   QPixmap picture(28, 26);
