@@ -6,8 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <cmath>
 
@@ -163,10 +161,10 @@ void Image::paintEvent(QPaintEvent*) {
 
 void Image::paintFocus(QPainter& painter) {
   if (!hasFocus()) return;
-  QStyleOptionFocusRect option;
-  option.initFrom(this);
-  option.rect = rect().adjusted(1, 1, -1, -1);
-  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+  // A dotted outline only: the style's focus frame would tint the picture.
+  painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(rect().adjusted(2, 2, -3, -3));
 }
 
 void Image::mousePressEvent(QMouseEvent* event) {
