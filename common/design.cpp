@@ -31,6 +31,12 @@ QFont designFont(const QString& designed, double points, bool bold) {
   return f;
 }
 
+QFont DesignFont::toQFont() const {
+  QFont f = designFont(family, points, bold);
+  f.setItalic(italic);
+  return f;
+}
+
 QColor colorFromCode(quint32 code) {
   if (code & 0x80000000u) {
     static const char* const system[] = {

@@ -30,3 +30,27 @@ TEST(Design, ColourCodesAreBlueGreenRed) {
   EXPECT_EQ(colorFromCode(0x8000000Fu), QColor("#f0f0f0"));  // button face
   EXPECT_EQ(colorFromCode(0x80000005u), QColor(Qt::white));  // window background
 }
+
+TEST(DesignFont, OneFontForScreensPagesAndReports) {
+  const struct { DesignFont font; const char* family; double points; bool bold, italic; } cases[] = {
+      {{}, "Liberation Sans", 8, false, false},
+      {{QStringLiteral("Times New Roman"), 13.5, true}, "Liberation Serif", 13.5, true, false},
+      {{QStringLiteral("Arial"), 8.25, false, true}, "Liberation Sans", 8.25, false, true},
+      {{QStringLiteral("Courier New"), 10, true, true}, "Liberation Mono", 10, true, true},
+  };
+  for (const auto& c : cases) {
+    const QFont f = c.font.toQFont();
+    EXPECT_EQ(f.family().toStdString(), c.family) << c.font.family.toStdString();
+    EXPECT_DOUBLE_EQ(f.pointSizeF(), c.points);
+    EXPECT_EQ(f.bold(), c.bold);
+    EXPECT_EQ(f.italic(), c.italic);
+  }
+}
+
+TEST(Twips, FractionsKeptWhereAsked) {
+  EXPECT_DOUBLE_EQ(twipsToPixelsF(495), 33);
+  EXPECT_DOUBLE_EQ(twipsToPixelsF(100), 100.0 / 15);
+  EXPECT_DOUBLE_EQ(twipsToPixelsF(-30), -2);
+  EXPECT_EQ(twipsToPixels(100), 7);  // whole pixels round to the nearest
+  EXPECT_EQ(twipsToPixels(-100), -7);
+}

@@ -72,10 +72,10 @@ void Screen::keepMenuBarColour() {
 }
 
 void Screen::setDesignFont(const QString& family, double points, bool bold, bool italic) {
-  QFont f = deskset::designFont(family, points, bold);
-  f.setItalic(italic);
-  setFont(f);
+  setDesignFont(deskset::DesignFont{family, points, bold, italic});
 }
+
+void Screen::setDesignFont(const deskset::DesignFont& font) { setFont(font.toQFont()); }
 
 void Screen::setControlBox(bool on) {
   Qt::WindowFlags flags = windowFlags() | Qt::Window;
@@ -172,8 +172,9 @@ Shape* Screen::addShape(const QString& name, QRect twips, int shapeCode, QWidget
 }
 
 Line* Screen::addLine(const QString& name, QPoint fromTwips, QPoint toTwips, QWidget* in) {
-  const double k = deskset::kTwipsPerPixel;
-  auto* line = new Line(QPointF(fromTwips) / k, QPointF(toTwips) / k, in ? in : client_);
+  using deskset::twipsToPixelsF;
+  auto* line = new Line(QPointF(twipsToPixelsF(fromTwips.x()), twipsToPixelsF(fromTwips.y())),
+                        QPointF(twipsToPixelsF(toTwips.x()), twipsToPixelsF(toTwips.y())), in ? in : client_);
   line->setObjectName(name);
   return line;
 }

@@ -20,6 +20,7 @@ class QRadioButton;
 
 namespace deskset {
 class Dialogs;
+struct DesignFont;
 }
 
 namespace deskset::forms {
@@ -50,6 +51,7 @@ class Screen : public QMainWindow {
   void setBackColor(quint32 colorCode);
   // The screen's font, which its controls take unless they set their own.
   void setDesignFont(const QString& family, double points, bool bold = false, bool italic = false);
+  void setDesignFont(const deskset::DesignFont& font);
   // Without a control box the window has no close, minimise or maximise button.
   void setControlBox(bool on);
   // No border and no title bar at all.

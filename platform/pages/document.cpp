@@ -13,7 +13,7 @@ namespace deskset::pages {
 
 namespace {
 
-QString px(int twips) { return QString::number(twips / 15.0, 'g', 8) + QStringLiteral("px"); }
+QString px(int twips) { return QString::number(twipsToPixelsF(twips), 'g', 8) + QStringLiteral("px"); }
 
 QString box(QRect t) {
   return QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
@@ -21,9 +21,10 @@ QString box(QRect t) {
 }
 
 QString fontCss(const Font& f) {
-  return QStringLiteral("font-family:%1;font-size:%2pt;font-weight:%3;")
-      .arg(cssFontFamily(f.family), QString::number(f.points), f.bold ? QStringLiteral("bold")
-                                                                      : QStringLiteral("normal"));
+  return QStringLiteral("font-family:%1;font-size:%2pt;font-weight:%3;%4")
+      .arg(cssFontFamily(f.family), QString::number(f.points),
+           f.bold ? QStringLiteral("bold") : QStringLiteral("normal"),
+           f.italic ? QStringLiteral("font-style:italic;") : QString());
 }
 
 QString colours(const std::optional<quint32>& back, const std::optional<quint32>& fore) {

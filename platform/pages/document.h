@@ -14,6 +14,7 @@
 #include <QVector>
 #include <optional>
 
+#include "design.h"
 #include "dialogs.h"
 
 namespace deskset {
@@ -22,11 +23,7 @@ class DataControl;
 
 namespace deskset::pages {
 
-struct Font {
-  QString family = QStringLiteral("MS Sans Serif");
-  double points = 8;
-  bool bold = false;
-};
+using Font = deskset::DesignFont;
 
 class Document;
 

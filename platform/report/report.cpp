@@ -8,7 +8,6 @@
 
 namespace deskset::report {
 
-QFont Font::toQFont() const { return designFont(family, pointSize, bold); }
 
 Data Data::fromRecordSet(const RecordSet& rs) {
   Data d;

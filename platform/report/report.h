@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include "design.h"
+
 class QPainter;
 
 namespace deskset {
@@ -18,12 +20,7 @@ class RecordSet;
 
 namespace deskset::report {
 
-struct Font {
-  QString family = QStringLiteral("Arial");  // as designed; shown in the installed stand-in
-  double pointSize = 8.25;
-  bool bold = false;
-  QFont toQFont() const;
-};
+using Font = deskset::DesignFont;
 
 struct Item {
   enum Kind { Label, Field, Sum };
@@ -32,7 +29,7 @@ struct Item {
   QString text;    // a label's caption
   QString column;  // the column a field shows or a sum adds up
   int left = 0, top = 0, width = 0, height = 285;  // twips, from the section's top left
-  Font font;
+  Font font{QStringLiteral("Arial"), 8.25};
   bool wrap = false;  // labels may break between words inside their box
 };
 

@@ -29,7 +29,7 @@ ReportWindow::ReportWindow(Definition def, Data data, QWidget* parent)
   setModal(false);
   // Twips to pixels at 96 dpi.
   const QRect& g = def_.windowTwips;
-  if (g.isValid()) setGeometry(g.left() / 15, g.top() / 15, g.width() / 15, g.height() / 15);
+  if (g.isValid()) setGeometry(twipsToPixels(g));
 
   connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { render(p); });
 

@@ -47,6 +47,16 @@ TEST(DocumentMarkup, SizesKeepThePointUnderACommaDecimalLocale) {
   EXPECT_TRUE(html.contains(QStringLiteral("height:33px;")));
 }
 
+TEST(DocumentMarkup, AnItalicFontIsMarkedItalic) {
+  deskset::testing::ScriptedDialogs dialogs;
+  Document page(dialogs, QStringLiteral("Italic"), 1500, 750);
+  page.addLabel(QStringLiteral("Label1"), QStringLiteral("a"), {0, 0, 1500, 300},
+                {QStringLiteral("Arial"), 10, false, true});
+  page.addLabel(QStringLiteral("Label2"), QStringLiteral("b"), {0, 300, 1500, 300}, {});
+  const QString html = page.markup();
+  EXPECT_EQ(html.count(QStringLiteral("font-style:italic")), 1);
+}
+
 TEST(DocumentColours, SystemAndRgbColours) {
   EXPECT_EQ(cssColour(0x8000000Eu), QStringLiteral("#ffffff"));
   EXPECT_EQ(cssColour(0x8000000Fu), QStringLiteral("#f0f0f0"));
