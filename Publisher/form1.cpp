@@ -10,7 +10,9 @@
 #include "house.h"
 #include "look.h"
 
-namespace deskset::publisher {
+namespace publisher {
+
+using namespace deskset;
 
 Form1::Form1(PublishingHouse& house) : Screen(house, QStringLiteral("Form1")), house_(house) {
   setCaption(kCaption);
@@ -55,4 +57,4 @@ void Form1::Command1_Click() {
   house_.form2()->show();
 }
 
-}  // namespace deskset::publisher
+}  // namespace publisher

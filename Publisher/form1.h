@@ -5,7 +5,9 @@
 class QLabel;
 class QPushButton;
 
-namespace deskset::publisher {
+namespace publisher {
+
+using namespace deskset;
 
 class PublishingHouse;
 
@@ -24,4 +26,4 @@ class Form1 : public forms::Screen {
   PublishingHouse& house_;
 };
 
-}  // namespace deskset::publisher
+}  // namespace publisher

@@ -10,7 +10,9 @@
 #include "look.h"
 #include "numbers.h"
 
-namespace deskset::publisher {
+namespace publisher {
+
+using namespace deskset;
 
 namespace {
 
@@ -227,4 +229,4 @@ void Form2::Stockdel_Click() {
   changeStock(writeOff);
 }
 
-}  // namespace deskset::publisher
+}  // namespace publisher

@@ -10,7 +10,9 @@ class QAction;
 class QMenu;
 class QPushButton;
 
-namespace deskset::publisher {
+namespace publisher {
+
+using namespace deskset;
 
 class PublishingHouse;
 
@@ -72,4 +74,4 @@ class Form2 : public forms::Screen {
   Dialogs& dialogs_;
 };
 
-}  // namespace deskset::publisher
+}  // namespace publisher

@@ -17,7 +17,9 @@
 #include "look.h"
 #include "numbers.h"
 
-namespace deskset::publisher {
+namespace publisher {
+
+using namespace deskset;
 
 namespace {
 
@@ -231,4 +233,4 @@ void Form3::Command2_Click() {
   house_.form2()->reload(QStringLiteral("select * from publisher"));
 }
 
-}  // namespace deskset::publisher
+}  // namespace publisher

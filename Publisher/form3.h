@@ -13,7 +13,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace deskset::publisher {
+namespace publisher {
+
+using namespace deskset;
 
 class PublishingHouse;
 
@@ -62,4 +64,4 @@ class Form3 : public forms::Screen {
   std::optional<QString> checkedFree_;
 };
 
-}  // namespace deskset::publisher
+}  // namespace publisher

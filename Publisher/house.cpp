@@ -4,7 +4,9 @@
 #include "form2.h"
 #include "form3.h"
 
-namespace deskset::publisher {
+namespace publisher {
+
+using namespace deskset;
 
 PublishingHouse::PublishingHouse(Dialogs& dialogs, DatabaseLocation database)
     : Program(QStringLiteral("publisher"), dialogs), database_(std::move(database)) {
@@ -17,4 +19,4 @@ Form1* PublishingHouse::form1() { return screenAs<Form1>(QStringLiteral("Form1")
 Form2* PublishingHouse::form2() { return screenAs<Form2>(QStringLiteral("Form2")); }
 Form3* PublishingHouse::form3() { return screenAs<Form3>(QStringLiteral("Form3")); }
 
-}  // namespace deskset::publisher
+}  // namespace publisher

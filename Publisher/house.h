@@ -5,7 +5,9 @@
 #include "forms/program.h"
 #include "settings.h"
 
-namespace deskset::publisher {
+namespace publisher {
+
+using namespace deskset;
 
 class Form1;
 class Form2;
@@ -33,4 +35,4 @@ class PublishingHouse : public forms::Program {
   DatabaseLocation database_;
 };
 
-}  // namespace deskset::publisher
+}  // namespace publisher

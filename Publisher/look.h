@@ -5,7 +5,9 @@
 
 #include "design.h"
 
-namespace deskset::publisher {
+namespace publisher {
+
+using namespace deskset;
 
 inline const QString kCaption = QStringLiteral("Publishing House");
 
@@ -17,4 +19,4 @@ inline QFont sansFont(double points, bool bold = false) {
   return designFont(QStringLiteral("MS Sans Serif"), points, bold);
 }
 
-}  // namespace deskset::publisher
+}  // namespace publisher

@@ -8,7 +8,7 @@
 #include "settings.h"
 
 using namespace deskset;
-using namespace deskset::publisher;
+using namespace publisher;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

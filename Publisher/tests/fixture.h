@@ -15,7 +15,7 @@
 #include "scripted_dialogs.h"
 #include "temp_database.h"
 
-namespace deskset::publisher::testing {
+namespace publisher::testing {
 
 using deskset::testing::ScriptedDialogs;
 using deskset::testing::ShownBox;
@@ -104,4 +104,4 @@ class DeskTest : public ::testing::Test {
   Form3& form3 = desk.form3;
 };
 
-}  // namespace deskset::publisher::testing
+}  // namespace publisher::testing

@@ -5,7 +5,7 @@
 
 #include "fixture.h"
 
-namespace deskset::publisher::testing {
+namespace publisher::testing {
 namespace {
 
 class NewTitleTest : public DeskTest {
@@ -282,9 +282,9 @@ TEST_F(NewTitleTest, ReturnWithoutAddingReloadsAndTheFormKeepsItsTexts) {
 }
 
 }  // namespace
-}  // namespace deskset::publisher::testing
+}  // namespace publisher::testing
 
-namespace deskset::publisher::testing {
+namespace publisher::testing {
 namespace {
 
 // Another desk adds the code after this form's check found it free: Add
@@ -304,4 +304,4 @@ TEST_F(NewTitleTest, ACodeAddedElsewhereSinceTheCheckIsRefusedAsADuplicate) {
 }
 
 }  // namespace
-}  // namespace deskset::publisher::testing
+}  // namespace publisher::testing

@@ -5,7 +5,7 @@
 
 #include "fixture.h"
 
-namespace deskset::publisher::testing {
+namespace publisher::testing {
 namespace {
 
 class RegisterTest : public DeskTest {
@@ -202,4 +202,4 @@ TEST(RegisterDatabaseTest, MissingFileOrTableIsNamedThenTheProgramEnds) {
 }
 
 }  // namespace
-}  // namespace deskset::publisher::testing
+}  // namespace publisher::testing

@@ -1,7 +1,7 @@
 // The sale, the reprint and the write-off in their shared frame.
 #include "fixture.h"
 
-namespace deskset::publisher::testing {
+namespace publisher::testing {
 namespace {
 
 enum Step { Sale, Reprint, WriteOff };
@@ -131,9 +131,9 @@ TEST_F(StockTest, GridKeepsTheChangedTitleReadOnlyUntilTheNextReload) {
 }
 
 }  // namespace
-}  // namespace deskset::publisher::testing
+}  // namespace publisher::testing
 
-namespace deskset::publisher::testing {
+namespace publisher::testing {
 namespace {
 
 // Two desks sell the last copies at the same moment: the second desk's sale
@@ -166,4 +166,4 @@ TEST_F(StockTest, TwoSalesOfTheLastCopiesSellThemOnce) {
 }
 
 }  // namespace
-}  // namespace deskset::publisher::testing
+}  // namespace publisher::testing
