@@ -449,7 +449,9 @@ TEST_F(DeskTest, CalculationsThatOverflowAreRefusedBeforeAnythingIsShown) {
     EXPECT_TRUE(dialogs.texts().contains(
         "The amounts of this case are too large to calculate. Please check them."));
     EXPECT_EQ(e.Text2->text().isEmpty(), c.eligibilityRefused);
-    if (c.instalmentRefused) EXPECT_TRUE(i.Text1->text().isEmpty());
+    if (c.instalmentRefused) {
+      EXPECT_TRUE(i.Text1->text().isEmpty());
+    }
     EXPECT_NE(i.Command2->isEnabled(), c.instalmentRefused);
     EXPECT_FALSE(dialogs.ended());
     desk.reset();
