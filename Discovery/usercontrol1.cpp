@@ -21,15 +21,11 @@ constexpr int kButtonWidth = 1215;
 constexpr int kButtonHeight = 495;
 constexpr int kCounterMax = 32767;  // RecordCounter is a 16-bit integer
 
-QFont sansSerif(double points, bool bold = false) {
-  return deskset::designFont(QStringLiteral("MS Sans Serif"), points, bold);
-}
-
 QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top,
               double points) {
   auto* l = new QLabel(caption, parent);
   l->setObjectName(name);
-  l->setFont(sansSerif(points, true));
+  l->setFont(deskset::sansFont(points, true));
   l->move(deskset::twipsToPixels(left), deskset::twipsToPixels(top));
   l->adjustSize();  // sized to its text
   return l;
@@ -38,7 +34,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& caption, int 
 QLineEdit* textBox(QWidget* parent, const QString& name, const QRect& twips, QLabel* caption) {
   auto* t = new QLineEdit(parent);
   t->setObjectName(name);
-  t->setFont(sansSerif(8.25));
+  t->setFont(deskset::sansFont(8.25));
   t->setGeometry(deskset::twipsToPixels(twips));
   t->setAccessibleName(caption->text());
   caption->setBuddy(t);
@@ -48,7 +44,7 @@ QLineEdit* textBox(QWidget* parent, const QString& name, const QRect& twips, QLa
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
-  b->setFont(sansSerif(8.25));
+  b->setFont(deskset::sansFont(8.25));
   b->setGeometry(deskset::twipsToPixels(QRect(left, top, kButtonWidth, kButtonHeight)));
   b->setAutoDefault(false);
   return b;

@@ -6,9 +6,6 @@
 
 namespace dwellfund {
 
-QFont sansFont(double pointSize, bool bold) {
-  return deskset::designFont(QStringLiteral("MS Sans Serif"), pointSize, bold);
-}
 
 void setUpScreen(deskset::forms::Screen* screen) {
   screen->setCaption(QStringLiteral("Housing Loan"));

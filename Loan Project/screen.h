@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "design.h"
 #include "forms/controls.h"
 #include "forms/rowlayout.h"
 #include "forms/screen.h"
@@ -22,8 +23,7 @@ using deskset::forms::layOutRows;
 using deskset::forms::TextBox;
 using ScreenLook = deskset::forms::RowLook;
 
-// "MS Sans Serif" is not on Linux; Liberation Sans stands in at the same size.
-QFont sansFont(double pointSize, bool bold);
+using deskset::sansFont;
 
 // The desk's screens: caption "Housing Loan", maximized.
 void setUpScreen(deskset::forms::Screen* screen);

@@ -24,9 +24,7 @@ using deskset::forms::setForeColor;
 namespace {
 
 QFont designedFont(const char* family, double points, bool bold = false, bool italic = false) {
-  QFont f = deskset::designFont(QString::fromLatin1(family), points, bold);
-  f.setItalic(italic);
-  return f;
+  return deskset::designFont(QString::fromLatin1(family), points, bold, italic);
 }
 
 QPixmap picture(const QString& name) { return QPixmap(QStringLiteral(":/tallytots/%1.png").arg(name)); }

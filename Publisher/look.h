@@ -14,9 +14,6 @@ inline const QString kCaption = QStringLiteral("Publishing House");
 // Screen sizes are kept in twips.
 constexpr int twips(int t) { return twipsToPixels(t); }
 
-// The screens were drawn in MS Sans Serif.
-inline QFont sansFont(double points, bool bold = false) {
-  return designFont(QStringLiteral("MS Sans Serif"), points, bold);
-}
+using deskset::sansFont;
 
 }  // namespace publisher

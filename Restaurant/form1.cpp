@@ -13,7 +13,7 @@ namespace menu {
 Form1::Form1(MenuProgram& program) : Screen(program, QStringLiteral("Form1")), program_(program) {
   setUpScreen(this, QStringLiteral("Saffron"), 7200, 4200);
   Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("Hotel Saffron Welcomes you"), {240, 480, 6720, 720});
-  Label1->setFont(screenFont(20, true));
+  Label1->setFont(sansFont(20, true));
   Label1->setAlignment(Qt::AlignCenter);
   Label2 = addLabel(QStringLiteral("Label2"),
                     QStringLiteral("We welcome your suggestion,it is very important for us. Drop your "

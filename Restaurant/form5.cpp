@@ -17,7 +17,7 @@ Form5::Form5(MenuProgram& program) : Screen(program, QStringLiteral("Form5")), p
   setUpScreen(this, QStringLiteral("Total Transaction"), 6600, 6000);
   Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("Check the total transaction from the list"),
                     {240, 240, 6120, 720});
-  Label1->setFont(screenFont(14, true));
+  Label1->setFont(sansFont(14, true));
   Label1->setAlignment(Qt::AlignCenter);
   List1 = new QListView(client());
   place(List1, QStringLiteral("List1"), {480, 1200, 3480, 4440});

@@ -25,14 +25,14 @@ Form6::Form6(MenuProgram& program)
   setPalette(sheet);
   setAutoFillBackground(true);
   Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("Hotel Saffron"), {240, 240, 6720, 720});
-  Label1->setFont(screenFont(24, true));
+  Label1->setFont(sansFont(24, true));
   Label1->setAlignment(Qt::AlignCenter);
   Label2 = addLabel(QStringLiteral("Label2"), QStringLiteral("Mr/Mrs"), {960, 1320, 960, 375});
-  Label2->setFont(screenFont(12));
+  Label2->setFont(sansFont(12));
   Label3 = addLabel(QStringLiteral("Label3"), {}, {1920, 1320, 4320, 375});
-  Label3->setFont(screenFont(12));
+  Label3->setFont(sansFont(12));
   Label4 = addLabel(QStringLiteral("Label4"), {}, {960, 1980, 5760, 600});
-  Label4->setFont(screenFont(18, true));
+  Label4->setFont(sansFont(18, true));
   Command1 = withTip(addButton(QStringLiteral("Command1"), QStringLiteral("&Print"), {1200, 3360, 1440, 495}), QStringLiteral("Print Bill"));
   Command2 = withTip(addButton(QStringLiteral("Command2"), QStringLiteral("&Return"), {2880, 3360, 1440, 495}), QStringLiteral("Back"));
   Command3 = withTip(addButton(QStringLiteral("Command3"), QStringLiteral("&End"), {4560, 3360, 1440, 495}), QStringLiteral("End"));

@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("menu"));
-  QApplication::setFont(menu::screenFont());
+  QApplication::setFont(menu::sansFont(8));
   // The program ends through End or a window's close button, never because
   // a prompt closed while every screen was hidden.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -6,7 +6,6 @@
 
 namespace menu {
 
-QFont screenFont(int points, bool bold) { return deskset::designFont(QStringLiteral("MS Sans Serif"), points, bold); }
 
 void setUpScreen(deskset::forms::Screen* screen, const QString& title, int widthTwips, int heightTwips) {
   screen->setCaption(title);

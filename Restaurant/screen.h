@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+#include "design.h"
+
 namespace deskset::forms {
 class CommandButton;
 class Screen;
@@ -11,8 +13,7 @@ class Screen;
 
 namespace menu {
 
-// The sans font of the screens; point sizes as designed.
-QFont screenFont(int points = 8, bool bold = false);
+using deskset::sansFont;
 
 // Caption, design font and fixed client area (in twips) of a screen.
 void setUpScreen(deskset::forms::Screen* screen, const QString& title, int widthTwips, int heightTwips);

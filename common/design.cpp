@@ -21,20 +21,23 @@ QString linuxFontFamily(const QString& designed) {
   return QStringLiteral("Liberation Sans");  // MS Sans Serif, Arial and the rest
 }
 
-QFont designFont(const QString& designed, double points, bool bold) {
+QFont designFont(const QString& designed, double points, bool bold, bool italic) {
   QFont f(linuxFontFamily(designed));
   f.setStyleHint(linuxFontFamily(designed) == QStringLiteral("Liberation Serif") ? QFont::Serif
                  : linuxFontFamily(designed) == QStringLiteral("Liberation Mono") ? QFont::Monospace
                                                                                   : QFont::SansSerif);
   f.setPointSizeF(points);
   f.setBold(bold);
+  f.setItalic(italic);
   return f;
 }
 
+QFont sansFont(double points, bool bold, bool italic) {
+  return designFont(QStringLiteral("MS Sans Serif"), points, bold, italic);
+}
+
 QFont DesignFont::toQFont() const {
-  QFont f = designFont(family, points, bold);
-  f.setItalic(italic);
-  return f;
+  return designFont(family, points, bold, italic);
 }
 
 QColor colorFromCode(quint32 code) {

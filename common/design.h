@@ -21,7 +21,9 @@ constexpr double twipsToPixelsF(double twips) { return twips / kTwipsPerPixel; }
 // The installed family that stands in for a designed one: the designed
 // families are not on Linux, the Liberation fonts share their metrics.
 QString linuxFontFamily(const QString& designed);
-QFont designFont(const QString& designed, double points, bool bold = false);
+QFont designFont(const QString& designed, double points, bool bold = false, bool italic = false);
+// MS Sans Serif, the family most screens were drawn in, in its stand-in.
+QFont sansFont(double points, bool bold = false, bool italic = false);
 
 // A font as a screen, a page or a report was designed with it.
 struct DesignFont {

@@ -28,6 +28,7 @@
 #include "richtext/richtextbox.h"
 #include "richtext/rtf.h"
 #include "scripted_common_dialog.h"
+#include "qt_print.h"
 #include "scripted_dialogs.h"
 #include "paths.h"
 #include "settings.h"
@@ -36,8 +37,6 @@ using deskset::commondialog::FontChoice;
 using deskset::commondialog::testing::Kind;
 using deskset::commondialog::testing::ScriptedBackend;
 using editor::Form1;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -19,13 +19,9 @@
 #include "nameentryscreen.h"
 #include "quizprogram.h"
 #include "resultscreen.h"
+#include "qt_print.h"
 #include "scripted_dialogs.h"
 #include "welcomescreen.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-  *os << '{' << ('"' + l.join("\", \"") + '"').toStdString() << '}';
-}
 
 namespace quiz::testing {
 

@@ -10,14 +10,13 @@
 #include <QTextDocument>
 
 #include "comma_locale.h"
+#include "qt_print.h"
 #include "richtext/rtf.h"
 #include "rtf_helpers.h"
 
 using namespace deskset::richtext;
 using deskset::richtext::testing::Span;
 using deskset::richtext::testing::runs;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
