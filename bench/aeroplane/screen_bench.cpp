@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "benchstats.h"
 #include "dialogs.h"
 #include "form1.h"
 #include "forms/program.h"
@@ -34,11 +35,7 @@ void runFor(int ms) {
   loop.exec();
 }
 
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
-}
+using bench::percentile;
 
 }  // namespace
 

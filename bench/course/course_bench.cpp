@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "benchstats.h"
 #include "app_det.h"
 #include "application.h"
 #include "dataenvironment.h"
@@ -34,15 +35,9 @@ constexpr int kRows = 100000;
 constexpr int kNexts = 1000;
 const QString kSource = QStringLiteral("deskset_bench_course");
 
-struct Figures {
-  double p50, p99;
-};
-
-Figures percentiles(std::vector<qint64> ns) {
-  std::sort(ns.begin(), ns.end());
-  auto at = [&](double q) { return ns[std::min<size_t>(ns.size() - 1, size_t(q * ns.size()))] / 1e6; };
-  return {at(0.50), at(0.99)};
-}
+using bench::Figures;
+using bench::residentKiB;
+constexpr auto percentiles = bench::msFigures;
 
 void makeTable(const QString& path, int rows) {
   {
@@ -70,14 +65,6 @@ void makeTable(const QString& path, int rows) {
     db.commit();
   }
   QSqlDatabase::removeDatabase(QStringLiteral("bench-setup"));
-}
-
-qint64 residentKiB() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  f.open(QIODevice::ReadOnly);
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
-  return 0;
 }
 
 class Client {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "benchstats.h"
 #include "dialogs.h"
 #include "usercontrol1.h"
 
@@ -33,17 +34,9 @@ class NoDialogs : public deskset::Dialogs {
 
 double ms(qint64 ns) { return ns / 1e6; }
 
-double percentile(std::vector<qint64> v, double p) {
-  std::sort(v.begin(), v.end());
-  return ms(v[std::min<size_t>(v.size() - 1, static_cast<size_t>(p * v.size()))]);
-}
+double percentile(const std::vector<qint64>& ns, double p) { return ms(bench::percentile(ns, p)); }
 
-double residentMiB() {
-  QFile f("/proc/self/statm");
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  const QList<QByteArray> parts = f.readAll().split(' ');
-  return parts.value(1).toDouble() * sysconf(_SC_PAGESIZE) / (1024.0 * 1024.0);
-}
+double residentMiB() { return bench::residentKiB() / 1024.0; }
 
 void makeDatabase(const QString& path, int rows) {
   QFile schema(QStringLiteral(DESKSET_DATA_DIR "/discovery.sql"));

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "benchstats.h"
 #include "form1.h"
 #include "forms/program.h"
 #include "richtext/richtextbox.h"
@@ -65,10 +66,7 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-double percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * v.size()))];
-}
+using bench::percentile;
 
 // Keys typed in the middle of the document, each until the box repainted,
 // once the box has laid out the rest of a long document in the background.

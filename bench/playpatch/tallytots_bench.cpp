@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "benchstats.h"
 #include "dialogs.h"
 #include "forms/program.h"
 #include "forms/timer.h"
@@ -29,10 +30,7 @@ class FirstPaint : public QObject {
   bool painted = false;
 };
 
-double percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
-}
+using bench::percentile;
 
 double untilPainted(const std::function<QWidget*()>& start) {
   QElapsedTimer t;

@@ -15,17 +15,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "benchstats.h"
 #include "forms/timer.h"
 #include "quizprogram.h"
 #include "scripted_dialogs.h"
 
 namespace {
 
-double percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-  return v[i];
-}
+using bench::percentile;
 
 void settle() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

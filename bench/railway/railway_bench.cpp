@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "benchstats.h"
 #include "pageserver.h"
 #include "settings.h"
 #include "update.h"
@@ -31,15 +32,8 @@ constexpr int kClicks = 1000;  // at least this many timed clicks per size
 constexpr int kRows = 1100;
 constexpr int kClientThreads = 4;
 
-struct Figures {
-  double p50, p99;
-};
-
-Figures percentiles(std::vector<qint64> ns) {
-  std::sort(ns.begin(), ns.end());
-  auto at = [&](double q) { return ns[std::min<size_t>(ns.size() - 1, size_t(q * ns.size()))] / 1e6; };
-  return {at(0.50), at(0.99)};
-}
+using bench::Figures;
+constexpr auto percentiles = bench::msFigures;
 
 // The host's resident memory in MiB and its thread count.
 std::pair<double, int> hostLoad() {

@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "benchstats.h"
 #include "pageserver.h"
 #include "settings.h"
 #include "update.h"
@@ -142,11 +143,7 @@ class Session {
   bool finished_ = false;
 };
 
-double percentile(std::vector<qint64> ns, double q) {
-  if (ns.empty()) return 0;
-  std::sort(ns.begin(), ns.end());
-  return ns[std::min<size_t>(ns.size() - 1, size_t(q * ns.size()))] / 1e6;
-}
+double percentile(const std::vector<qint64>& ns, double q) { return bench::percentile(ns, q) / 1e6; }
 
 }  // namespace
 
