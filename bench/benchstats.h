@@ -2,6 +2,7 @@
 // What the benchmarks report: percentiles of their timings, and the memory
 // the process holds.
 #include <QFile>
+#include <QString>
 #include <QtGlobal>
 #include <algorithm>
 #include <vector>
@@ -33,6 +34,13 @@ inline qint64 residentKiB() {
   for (const QByteArray& line : f.readAll().split('\n'))
     if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
   return 0;
+}
+
+// Settings and data of a benchmark's run live under `home`, away from the
+// user's own.
+inline void keepAwayFromUser(const QString& home) {
+  qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toUtf8());
+  qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toUtf8());
 }
 
 }  // namespace bench

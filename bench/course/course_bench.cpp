@@ -189,8 +189,7 @@ void browse(deskset::pages::PageServer& server, const QString& db) {
 
 int main(int argc, char** argv) {
   QTemporaryDir home;
-  qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-  qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+  bench::keepAwayFromUser(home.path());
   // Our own data source, so that a user data source named Course is left alone.
   {
     QFile inst(home.path() + QStringLiteral("/odbcinst.ini"));

@@ -168,8 +168,7 @@ void fetches(deskset::pages::PageServer& server) {
 
 int main(int argc, char** argv) {
   QTemporaryDir home;
-  qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-  qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+  bench::keepAwayFromUser(home.path());
   QCoreApplication app(argc, argv);
   const QString db = home.path() + QStringLiteral("/PNR.mdb");
   makeTable(db);

@@ -149,8 +149,7 @@ double percentile(const std::vector<qint64>& ns, double q) { return bench::perce
 
 int main(int argc, char** argv) {
   QTemporaryDir home;
-  qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-  qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+  bench::keepAwayFromUser(home.path());
   QCoreApplication app(argc, argv);
   const int pages = argc > 1 ? std::atoi(argv[1]) : 200;
   const int updates = argc > 2 ? std::atoi(argv[2]) : 10;
