@@ -57,16 +57,13 @@ else
   fail "a registered driver is left alone: $(cat "$dir/out" "$dir/err")"
 fi
 
-# Where the drivers file cannot be written, setup-data stops with the command
+# Where the drivers file cannot be written (here a folder stands in its
+# place, which no user can write as a file), setup-data stops with the command
 # that registers it, and registers no data source on a driver that is not there.
-dir=$(new_case readonly)
-chmod 555 "$dir"
-chmod 444 "$dir/odbcinst.ini"
-as_user=()
-if [[ $(id -u) -eq 0 ]]; then
-  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-fi
-if setup "$dir" "${as_user[@]}"; then
+dir=$(new_case unwritable)
+rm -f "$dir/odbcinst.ini"
+mkdir "$dir/odbcinst.ini"
+if setup "$dir"; then
   fail "an unregistrable driver stops setup-data: it exited 0"
 elif grep -q 'odbcinst -i -d -f /usr/share/sqliteodbc/unixodbc.ini' "$dir/err" && [[ ! -e "$dir/user.ini" ]] &&
     [[ -z "$(ls -A "$dir/data")" ]]; then
