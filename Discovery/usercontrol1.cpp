@@ -9,6 +9,7 @@
 #include "datacontrol.h"
 #include "design.h"
 #include "dialogs.h"
+#include "formname.h"
 #include "password.h"
 
 using deskset::DataError;
@@ -62,6 +63,14 @@ bool isDataSourceName(const QString& name) {
   return bare.match(name).hasMatch();
 }
 
+// What was typed into a row another user has deleted since it was shown.
+QString rowGoneText(bool moving) {
+  return moving ? QStringLiteral("Another user deleted this row after it was shown, so what you typed was not "
+                                 "stored. It stays in the boxes until you move on. The row was in")
+                : QStringLiteral("Another user deleted this row after it was shown, so what you typed could not "
+                                 "be stored in");
+}
+
 }  // namespace
 
 UserControl1::UserControl1(QWidget* parent)
@@ -94,6 +103,11 @@ UserControl1* UserControl1::forDesigner(QWidget* parent) {
 }
 
 QString UserControl1::settingsName() { return QStringLiteral("Finder_Card"); }
+
+QString UserControl1::passwordForm() const {
+  const QString form = deskset::container::formNameOf(this);
+  return form.isEmpty() ? settingsName() : form;
+}
 
 QSize UserControl1::sizeHint() const { return {deskset::twipsToPixels(5460), deskset::twipsToPixels(3855)}; }
 
@@ -272,14 +286,50 @@ void UserControl1::showCurrentRow() {
 bool UserControl1::storeTypedRow(Leaving leaving) {
   RecordSet& rs = Adodc1->recordset();
   if (!rs.isOpen() || nameColumn_ < 0) return true;
+  QString reason;
+  QString detail;
+  if (typedForGoneRow_) {
+    // Nothing can store it; a move gives it up, as its message said.
+    if (leaving == Leaving::Move) {
+      typedForGoneRow_ = false;
+      return true;
+    }
+    reason = rowGoneText(false);
+  } else if (tryToStore(leaving, reason, detail)) {
+    return true;
+  }
+  switch (leaving) {
+    case Leaving::Move:
+      reportFailure(reason, detail);
+      return false;
+    case Leaving::Close: {
+      // The window can stay open, and with it what was typed; No is the default.
+      if (!detail.isEmpty()) detail += u'\n';
+      detail += QStringLiteral("\nClose anyway and lose what you typed?");
+      if (reportFailure(reason, detail, deskset::StyleYesNoExclamation + 256) != deskset::AnswerYes) return false;
+      break;
+    }
+    case Leaving::Destroy:
+      if (!detail.isEmpty()) detail += u'\n';
+      detail += QStringLiteral("What you typed is lost.");
+      reportFailure(reason, detail);
+      break;
+  }
+  // Given up: the row goes back to what is stored, so nothing is tried again.
+  typedForGoneRow_ = false;
+  if (rs.editing()) rs.cancelUpdate();
+  showCurrentRow();
+  return true;
+}
+
+bool UserControl1::tryToStore(Leaving leaving, QString& reason, QString& detail) {
+  RecordSet& rs = Adodc1->recordset();
   const QString name = Text1->text();
   const QString discovery = Text2->text();
   // Between steps the set edits only a row begun by Add.
   const bool adding = rs.editing();
   bool nameTyped = true;
   bool discoveryTyped = true;
-  QString reason;
-  QString detail;
   try {
     if (adding) {
       if (name.isEmpty() && discovery.isEmpty()) {
@@ -311,11 +361,8 @@ bool UserControl1::storeTypedRow(Leaving leaving) {
     return true;
   } catch (const RowChangedError& e) {
     if (e.rowGone()) {
-      reason = leaving == Leaving::Move
-                   ? QStringLiteral("Another user deleted this row after it was shown, so what you typed was not "
-                                    "stored. It stays in the boxes until you move on. The row was in")
-                   : QStringLiteral("Another user deleted this row after it was shown, so what you typed could not "
-                                    "be stored in");
+      typedForGoneRow_ = true;
+      reason = rowGoneText(leaving == Leaving::Move);
     } else {
       // The set has read the row again: a box left alone shows their change,
       // so that storing over it writes only what this user typed.
@@ -327,6 +374,7 @@ bool UserControl1::storeTypedRow(Leaving leaving) {
                                     "The row is in")
                    : QStringLiteral("Another user changed this row after it was shown, so what you typed was not "
                                     "stored in");
+      if (leaving == Leaving::Close) detail = QStringLiteral("Closing again stores it over their change.");
     }
   } catch (const DataError& e) {
     if (!adding) rs.cancelUpdate();
@@ -335,27 +383,7 @@ bool UserControl1::storeTypedRow(Leaving leaving) {
                  : QStringLiteral("What you typed could not be stored in");
     detail = e.refusalText(rs.fieldNames());
   }
-  switch (leaving) {
-    case Leaving::Move:
-      reportFailure(reason, detail);
-      return false;
-    case Leaving::Close: {
-      // The window can stay open, and with it what was typed; No is the default.
-      if (!detail.isEmpty()) detail += u'\n';
-      detail += QStringLiteral("\nClose anyway and lose what you typed?");
-      if (reportFailure(reason, detail, deskset::StyleYesNoExclamation + 256) != deskset::AnswerYes) return false;
-      break;
-    }
-    case Leaving::Destroy:
-      if (!detail.isEmpty()) detail += u'\n';
-      detail += QStringLiteral("What you typed is lost.");
-      reportFailure(reason, detail);
-      break;
-  }
-  // Given up: the row goes back to what is stored, so nothing is tried again.
-  if (rs.editing()) rs.cancelUpdate();
-  showCurrentRow();
-  return true;
+  return false;
 }
 
 void UserControl1::runGuarded(const std::function<void()>& step) {
@@ -370,7 +398,7 @@ void UserControl1::runGuarded(const std::function<void()>& step) {
 bool UserControl1::passwordGiven() {
   QString typed = dialogs_.secretInputBox(QStringLiteral("Please enter the password"), QStringLiteral("Password"));
   const bool given =
-      !typed.isEmpty() && deskset::passwordMatches(deskset::passwordHash(settingsName()), typed);
+      !typed.isEmpty() && deskset::passwordMatches(deskset::passwordHash(passwordForm()), typed);
   deskset::wipe(typed);
   if (!given)
     dialogs_.messageBox(QStringLiteral("Sorry you are not a valid user"), deskset::StyleOkExclamation,

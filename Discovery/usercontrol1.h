@@ -36,8 +36,12 @@ class Q_DECL_EXPORT UserControl1 : public QWidget {
   QString tableName() const { return tableName_; }
   void setTableName(const QString& name);
 
-  // The password setting lives in QSettings under this program name.
+  // The library's own settings name, and the title of its boxes.
   static QString settingsName();
+  // The form whose password Add and Delete ask for, the name its setting
+  // lives under: the form the control is on, as its container names it
+  // (formname.h), else the library's own name.
+  QString passwordForm() const;
 
   QSize sizeHint() const override;
 
@@ -63,6 +67,9 @@ class Q_DECL_EXPORT UserControl1 : public QWidget {
   void openRecords();
   // False when what was typed could not be stored and stays in the boxes.
   bool storeTypedRow(Leaving leaving = Leaving::Move);
+  // Stores what was typed; false with the reason (and any detail) when it
+  // could not be stored.
+  bool tryToStore(Leaving leaving, QString& reason, QString& detail);
   void showCurrentRow();
   void showEmptySet();
   void setNavigation(bool first, bool next, bool previous, bool last);
@@ -97,4 +104,7 @@ class Q_DECL_EXPORT UserControl1 : public QWidget {
   int discoveryColumn_ = -1;
   bool designing_ = false;
   bool started_ = false;
+  // The boxes hold what was typed for a row another user deleted: a move
+  // gives it up, a close asks each time.
+  bool typedForGoneRow_ = false;
 };

@@ -46,16 +46,19 @@ Form4::Form4(LoanDesk& desk) : Screen(desk, QStringLiteral("Form4")), desk_(desk
 }
 
 void Form4::Command2_Click() {
-  const QString term = desk_.form2().Text3->text();
+  Text1->setText(desk_.form1().Text1->text());
+  Text3->setText(desk_.form2().Text3->text());
   // No factor for the term: the box keeps what it held.
-  const auto factor = emiFactor(term);
+  if (const auto factor = emiFactor(Text3->text())) Text6->setText(*factor);
   const double p = leadingNumber(desk_.form2().Text1->text());
   const double eligibility = (p * 80) / 100;
-  const double emi = eligibility / 1000 * leadingNumber(factor ? *factor : Text6->text());
-  if (!std::isfinite(eligibility) || !std::isfinite(emi)) return refuseOverflow(desk_.dialogs());
-  Text1->setText(desk_.form1().Text1->text());
-  Text3->setText(term);
-  if (factor) Text6->setText(*factor);
+  const double emi = eligibility / 1000 * leadingNumber(Text6->text());
+  if (!std::isfinite(eligibility) || !std::isfinite(emi)) {
+    // No figures of an earlier case stay beside this one.
+    Text2->clear();
+    Text4->clear();
+    return refuseOverflow(desk_.dialogs());
+  }
   Text2->setText(numberText(eligibility));
   Text4->setText(numberText(emi));
 }

@@ -41,7 +41,7 @@ bool detailsFilled(deskset::Dialogs& dialogs, std::initializer_list<const QLineE
 std::optional<double> gateValue(deskset::Dialogs& dialogs, QLineEdit* box, const QString& what);
 
 // A calculation whose result is too large for a number: the step says so and
-// stops before it shows anything.
+// shows none of its figures.
 void refuseOverflow(deskset::Dialogs& dialogs);
 
 }  // namespace dwellfund

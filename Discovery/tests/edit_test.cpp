@@ -299,6 +299,66 @@ TEST_F(ControlTest, ClosingWithATypedRowThatCannotBeStoredAsksBeforeItIsLost) {
   }
 }
 
+// Each close asks again while the typed row cannot be stored, until the user
+// gives it up; a row another user changed is stored over their change by the
+// next close, as the question says.
+TEST_F(ControlTest, EveryCloseAsksAgainUntilTheTypedRowIsGivenUpOrStored) {
+  const QString tooLong(51, u'x');
+  const struct {
+    const char* name;
+    bool add;
+    QString typed;
+    const char* elsewhere;  // another user's step after the row was shown
+    bool movedFirst;        // a move was refused before the closes
+    bool secondCloseStores;
+    QStringList stored;
+  } cases[] = {
+      {"new row too long", true, tooLong, "", false, false, {"A", "B", "C", "D"}},
+      {"edit too long", false, tooLong, "", false, false, {"A", "B", "C", "D"}},
+      {"edit of a row another user deleted", false, "Mine", "delete from Discovery where rowid = 1", false, false,
+       {"B", "C", "D"}},
+      {"edit of a row another user deleted, told at a move", false, "Mine", "delete from Discovery where rowid = 1",
+       true, false, {"B", "C", "D"}},
+      {"edit of a row another user changed", false, "Mine", "update Discovery set Discovery = 'Theirs' where rowid = 1",
+       false, true, {"Mine", "B", "C", "D"}},
+  };
+  const auto refusedClose = [&](size_t questions) {
+    dialogs.queueAnswer(deskset::AnswerNo);
+    EXPECT_FALSE(control->close());
+    ASSERT_EQ(dialogs.shown().size(), questions);
+    EXPECT_TRUE(dialogs.last()->text.endsWith("Close anyway and lose what you typed?"));
+    EXPECT_TRUE(control->isVisible());
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    if (c.add) clickAdd(kPassword);
+    type(1, c.typed);
+    if (*c.elsewhere) db.exec(c.elsewhere);
+    if (c.movedFirst) {
+      click("Next");
+      ASSERT_TRUE(dialogs.last()->text.contains("It stays in the boxes until you move on"));
+    }
+    dialogs.clear();
+    refusedClose(1);
+    if (c.secondCloseStores) {
+      EXPECT_TRUE(dialogs.last()->text.contains("Closing again stores it over their change."));
+      EXPECT_TRUE(control->close());
+      EXPECT_EQ(dialogs.shown().size(), 1u);
+    } else {
+      refusedClose(2);
+      EXPECT_EQ(shown(), c.typed);
+      dialogs.queueAnswer(deskset::AnswerYes);
+      EXPECT_TRUE(control->close());
+      EXPECT_EQ(dialogs.shown().size(), 3u);
+    }
+    const size_t asked = dialogs.shown().size();
+    control.reset();
+    EXPECT_EQ(dialogs.shown().size(), asked);  // nothing more when it goes away
+    EXPECT_EQ(storedNames(), c.stored);
+  }
+}
+
 TEST_F(ControlTest, TheContainersWindowStaysOpenWhileTheTypedRowCannotBeStored) {
   control.reset();
   QWidget window;

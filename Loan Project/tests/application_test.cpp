@@ -412,22 +412,26 @@ TEST_F(DeskTest, InstalmentContinueStaysEnabledOnceEnabled) {
   EXPECT_TRUE(i.Command2->isEnabled());
 }
 
-// Amounts whose calculation overflows a number are refused before anything
-// is shown, so no box ever reads "INF" and nothing of it reaches the case.
-TEST_F(DeskTest, CalculationsThatOverflowAreRefusedBeforeAnythingIsShown) {
+// Amounts whose calculation overflows a number are refused before any figure
+// is shown, so no box ever reads "INF" and nothing of it reaches the case;
+// the name, the term and the factor are copied all the same, and no figure of
+// an earlier case stays beside them.
+TEST_F(DeskTest, CalculationsThatOverflowAreRefusedBeforeAnyFigureIsShown) {
   const struct {
     const char* name;
     const char* cost;
-    const char* factor;
+    const char* term;
+    const char* factorTyped;  // kept where the term has no factor
+    const char* factorShown;
     const char* loan;
     const char* salary;
     bool eligibilityRefused;
     bool instalmentRefused;  // else the instalment screen goes on without an eligibility
   } cases[] = {
-      {"cost 1e308", "1e308", "13", "1000", "26", true, false},
-      {"cost past a double", "1e400", "13", "1000", "26", true, false},
-      {"loan past a double", "1000000", "13", "1e400", "26", false, true},
-      {"instalment overflows", "1000000", "1e306", "1e306", "26", true, true},
+      {"cost 1e308", "1e308", "10", "", "13", "1000", "26", true, false},
+      {"cost past a double", "1e400", "X", "13", "13", "1000", "26", true, false},
+      {"loan past a double", "1000000", "X", "13", "13", "1e400", "26", false, true},
+      {"instalment overflows", "1000000", "X", "1e306", "1e306", "1e306", "26", true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -435,13 +439,22 @@ TEST_F(DeskTest, CalculationsThatOverflowAreRefusedBeforeAnythingIsShown) {
     DeskTest::SetUp();
     Form4& e = desk->form4();
     Form5& i = desk->form5();
+    // An earlier case, calculated.
+    desk->form1().Text1->setText("Arun");
+    desk->form2().Text1->setText("2000000");
+    desk->form2().Text3->setText("5");
+    e.Command2->click();
+    ASSERT_EQ(e.Text2->text(), "1600000");
     desk->form1().Text1->setText("Neha");
     desk->form1().Text7->setText(c.salary);
     desk->form2().Text1->setText(c.cost);
-    desk->form2().Text3->setText("X");  // no factor: the box keeps its own
+    desk->form2().Text3->setText(c.term);
     desk->form2().Text6->setText(c.loan);
-    e.Text6->setText(c.factor);
+    e.Text6->setText(c.factorTyped);
     e.Command2->click();
+    EXPECT_EQ(e.Text1->text(), "Neha");
+    EXPECT_EQ(e.Text3->text(), c.term);
+    EXPECT_EQ(e.Text6->text(), c.factorShown);
     desk->show(&i);  // its first display turns Continue off
     i.Command4->click();
     for (QLineEdit* box : {e.Text1, e.Text2, e.Text3, e.Text4, i.Text1, i.Text2})
@@ -449,6 +462,7 @@ TEST_F(DeskTest, CalculationsThatOverflowAreRefusedBeforeAnythingIsShown) {
     EXPECT_TRUE(dialogs.texts().contains(
         "The amounts of this case are too large to calculate. Please check them."));
     EXPECT_EQ(e.Text2->text().isEmpty(), c.eligibilityRefused);
+    EXPECT_EQ(e.Text4->text().isEmpty(), c.eligibilityRefused);
     if (c.instalmentRefused) {
       EXPECT_TRUE(i.Text1->text().isEmpty());
     }

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 #include "datagrid.h"
 #include "fixture.h"
@@ -164,6 +165,26 @@ TEST_F(DeskTest, GridEditIsStoredAndARefusedEditKeepsTheOldValue) {
   r.Refresh->trigger();
   EXPECT_EQ(gridRows()[1][0], "Sunita R. Rao");
   EXPECT_EQ(gridRows()[1][5], "48000");
+}
+
+// A large register goes on reading its rows after it shows; Ctrl+End goes to
+// the last stored case, not to the last one read so far.
+TEST_F(DeskTest, CtrlEndGoesToTheLastStoredCaseWhileTheRestIsStillRead) {
+  db.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000) "
+          "insert into loan (Name, Loan_no) select 'Applicant ' || i, 10000 + i from n");
+  Form7& r = desk->form7();
+  r.Refresh->trigger();
+  const QAbstractItemModel* m = r.DBGrid1->model();
+  ASSERT_LT(m->rowCount(), 5003);
+  r.DBGrid1->setFocus();
+  QTest::keyClick(r.DBGrid1, Qt::Key_End, Qt::ControlModifier);
+  const QModelIndex at = r.DBGrid1->currentIndex();
+  EXPECT_EQ(at.row(), 5002);
+  EXPECT_EQ(at.column(), 18);
+  EXPECT_EQ(at.data().toString(), "15000");
+  EXPECT_EQ(r.Data1.recordset().currentRow(), 5002);
+  QTest::keyClick(r.DBGrid1, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(r.DBGrid1->currentIndex().siblingAtColumn(0).data().toString(), "Ravi Kumar");
 }
 
 TEST_F(DeskTest, NewLoanHidesTheRegisterAndExitEndsTheProgram) {

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "fixture.h"
+#include "qt_print.h"
 
 namespace publisher::testing {
 namespace {
@@ -123,6 +124,23 @@ TEST_F(RegisterTest, ShortcutsReachTheMenuFromTheGrid) {
   }
   QTest::keyClick(form2.DBGrid1, Qt::Key_N, Qt::ControlModifier);
   EXPECT_TRUE(form3.isVisible());
+}
+
+// A large register goes on reading its rows after it shows; Ctrl+End goes to
+// the last stored title, not to the last one read so far.
+TEST_F(RegisterTest, CtrlEndGoesToTheLastStoredTitleWhileTheRestIsStillRead) {
+  db.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000) "
+          "insert into publisher (code, book_name) select 'T' || i, 'Title ' || i from n");
+  start();
+  form2.Command1->click();
+  ASSERT_LT(grid()->rowCount(), 5004);
+  form2.DBGrid1->setFocus();
+  QTest::keyClick(form2.DBGrid1, Qt::Key_End, Qt::ControlModifier);
+  const QModelIndex at = form2.DBGrid1->currentIndex();
+  EXPECT_EQ(at.row(), 5003);
+  EXPECT_EQ(at.column(), 9);
+  EXPECT_EQ(at.siblingAtColumn(0).data().toString(), "T5000");
+  EXPECT_EQ(form2.Data1->recordset().currentRow(), 5003);
 }
 
 TEST_F(RegisterTest, DelRecordDeletesTheFirstMatchWithoutAsking) {

@@ -51,6 +51,7 @@ void FlatRenderer::clear() {
   pies_.clear();
   pieLabels_.clear();
   pieCells_.clear();
+  points_.clear();
   size_ = {};
   font_ = {};
   chart_.reset(new QChart);
@@ -139,8 +140,8 @@ void FlatRenderer::buildLines(const ChartData& data, int firstSeries) {
     series->setName(data.columnLabels[c]);
     for (int r = 0; r < data.rowCount(); ++r) series->append(r, data.value(r, c));
     series->setPen(linePen(theme::seriesColor(c), 2));
-    series->setPointsVisible(true);
     chart_->addSeries(series);
+    addPoints(series, theme::seriesColor(c), false);
   }
 }
 
@@ -210,11 +211,8 @@ void FlatRenderer::buildXY(const ChartData& data) {
       xs.add(data.value(r, c));
       ys.add(data.value(r, c + 1));
     }
-    const QColor color = theme::seriesColor(c / 2);
-    series->setColor(color);
-    series->setBorderColor(theme::edgeOf(color));
-    series->setMarkerShape(QScatterSeries::MarkerShapeCircle);
     chart_->addSeries(series);
+    addPoints(series, theme::seriesColor(c / 2), true);
   }
   if (xs.empty()) xs.add(0);
   if (ys.empty()) ys.add(0);
@@ -226,21 +224,40 @@ void FlatRenderer::buildXY(const ChartData& data) {
   }
 }
 
+void FlatRenderer::addPoints(QXYSeries* series, const QColor& color, bool outlined) {
+  series->setPointsVisible(false);
+  if (auto* scatter = qobject_cast<QScatterSeries*>(series)) scatter->setOpacity(0);
+  points_.append({series, color, outlined});
+}
+
 void FlatRenderer::applySize(const QFont& font, QSizeF size) {
   for (QAbstractAxis* axis : chart_->axes()) axis->setLabelsFont(font);
-  // Lines and markers grow with the chart, so that a large one does not look faint.
+  // Lines and points grow with the chart, so that a large one does not look faint.
   const double side = std::min(size.width(), size.height());
   const double width = std::clamp(std::round(side / 250.0), 2.0, 4.0);
   for (QAbstractSeries* series : chart_->series()) {
-    if (auto* scatter = qobject_cast<QScatterSeries*>(series)) {
-      scatter->setMarkerSize(std::clamp(side / 40.0, 7.0, 20.0));
-    } else if (auto* line = qobject_cast<QLineSeries*>(series)) {
+    if (auto* line = qobject_cast<QLineSeries*>(series)) {
       QPen pen = line->pen();
       pen.setWidthF(width);
       line->setPen(pen);
-      line->setMarkerSize(width * 1.75);  // drawn as a radius for the points of a line
     }
   }
+  markerRadius_ = std::clamp(side / 40.0, 7.0, 20.0) / 2;
+  dotRadius_ = width * 1.75;
+}
+
+void FlatRenderer::paintPoints(QPainter& painter, const QRectF& area) const {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.translate(area.topLeft());
+  for (const Points& p : points_) {
+    const double radius = p.outlined ? markerRadius_ : dotRadius_;
+    painter.setPen(p.outlined ? QPen(theme::edgeOf(p.color), 1) : QPen(Qt::NoPen));
+    painter.setBrush(p.color);
+    for (const QPointF& value : p.series->points())
+      painter.drawEllipse(chart_->mapToPosition(value, p.series), radius, radius);
+  }
+  painter.restore();
 }
 
 void FlatRenderer::fitScales(const QRectF& area, const QFont& font) {
@@ -316,6 +333,7 @@ void FlatRenderer::paint(QPainter& painter, const QRectF& area, const QFont& fon
     placePies();
   }
   scene_.render(&painter, area, QRectF(QPointF(0, 0), area.size()));
+  paintPoints(painter, area);
   paintPieLabels(painter, area, font);
 }
 

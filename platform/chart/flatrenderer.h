@@ -12,6 +12,7 @@
 class QChart;
 class QPieSeries;
 class QValueAxis;
+class QXYSeries;
 
 namespace deskset::chart {
 
@@ -37,6 +38,10 @@ class FlatRenderer : public Renderer {
   void fitScales(const QRectF& area, const QFont& font);
   void placePies();
   void paintPieLabels(QPainter& painter, const QRectF& area, const QFont& font);
+  // The series' points, hidden in the chart, which clips them to its plot
+  // area, are painted whole over it, so that one on an axis covers the line.
+  void addPoints(QXYSeries* series, const QColor& color, bool outlined);
+  void paintPoints(QPainter& painter, const QRectF& area) const;
 
   QGraphicsScene scene_;
   std::unique_ptr<QChart> chart_;  // in the scene while it lives
@@ -49,6 +54,14 @@ class FlatRenderer : public Renderer {
   QList<QPieSeries*> pies_;
   QStringList pieLabels_;
   QList<QRectF> pieCells_;  // in chart coordinates
+  struct Points {
+    QXYSeries* series;
+    QColor color;
+    bool outlined;  // the markers of an XY chart; a line's points are plain dots
+  };
+  QList<Points> points_;
+  double markerRadius_ = 0;
+  double dotRadius_ = 0;
   QFont font_;
   QSizeF size_;
 };

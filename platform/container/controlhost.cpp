@@ -1,4 +1,5 @@
 #include "controlhost.h"
+#include "formname.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +28,7 @@ std::unique_ptr<QWidget> loadForm(const QString& path, QString* error) {
     return nullptr;
   }
   if (form->windowTitle().isEmpty()) form->setWindowTitle(QFileInfo(path).completeBaseName());
+  form->setProperty(kFormNameProperty, settingsNameOf(path));
   return form;
 }
 

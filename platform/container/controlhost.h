@@ -13,10 +13,13 @@ namespace deskset::container {
 // beside the program's bin folder, then Qt's own plugin paths.
 QStringList pluginFolders();
 
-// The form as a window, or null with the reason in *error.
+// The form as a window, or null with the reason in *error. The window
+// carries the form's name (formname.h), so its controls know their form.
 std::unique_ptr<QWidget> loadForm(const QString& path, QString* error);
 
-// The settings name of a form's controls: a form is named after its library.
+// The name of a form, under which its controls keep their settings: the form
+// file's name without its folder and suffix ("Finder_Card" for
+// build/lib/forms/Finder_Card.ui).
 QString settingsNameOf(const QString& formPath);
 
 }  // namespace deskset::container

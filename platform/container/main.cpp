@@ -2,6 +2,7 @@
 // controlhost --set-password FORM.ui  asks for the controls' new password twice
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
@@ -54,7 +55,7 @@ int setPassword(const QString& program) {
       status = 1;
     } else {
       deskset::setPasswordHash(program, hash);
-      std::fprintf(stderr, "The password of %s is set.\n", qPrintable(program));
+      std::fprintf(stderr, "The password of the form %s is set.\n", qPrintable(program));
     }
   }
   deskset::wipe(first);
@@ -86,7 +87,15 @@ int main(int argc, char** argv) {
   if (forms.size() != 1) parser.showHelp(2);
   const QString form = forms.first();
 
-  if (parser.isSet(setPasswordOption)) return setPassword(deskset::container::settingsNameOf(form));
+  if (parser.isSet(setPasswordOption)) {
+    // The password belongs to that form: one that is not there has none to set.
+    const QFileInfo file(form);
+    if (!file.isFile() || !file.isReadable()) {
+      std::fprintf(stderr, "There is no form file %s to set a password for; nothing changed.\n", qPrintable(form));
+      return 1;
+    }
+    return setPassword(deskset::container::settingsNameOf(form));
+  }
 
   QString error;
   std::unique_ptr<QWidget> window = deskset::container::loadForm(form, &error);

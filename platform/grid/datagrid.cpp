@@ -1,5 +1,6 @@
 #include "datagrid.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
@@ -187,6 +188,30 @@ void DataGrid::followCurrentRow() {
   const int column = std::max(0, currentIndex().column());
   selectionModel()->setCurrentIndex(model_->index(row, column), QItemSelectionModel::NoUpdate);
   syncing_ = false;
+}
+
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  QModelIndex to = QTableView::moveCursor(action, modifiers);
+  if (action != MoveEnd || !to.isValid() || to.row() != model_->rowCount() - 1) return to;
+  // Ctrl+End, or an End that moved to another row: the key means the last row.
+  const bool toLastRow = (modifiers & Qt::ControlModifier) || to.row() != currentIndex().row();
+  if (toLastRow && readToTheEnd()) to = QTableView::moveCursor(action, modifiers);
+  return to;
+}
+
+bool DataGrid::readToTheEnd() {
+  if (!data_ || model_->showingSnapshot()) return false;
+  const RecordSet& rs = data_->recordset();
+  if (!rs.isOpen()) return false;
+  const int before = rs.fetchedCount();
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    rs.recordCount();  // reads every remaining row; the model grows with them
+  } catch (const DataError&) {
+    // The rows read so far stay; the key goes to the last of them.
+  }
+  QGuiApplication::restoreOverrideCursor();
+  return rs.fetchedCount() > before;
 }
 
 }  // namespace deskset

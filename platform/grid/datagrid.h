@@ -54,8 +54,15 @@ class DataGrid : public QTableView {
   void setAllowUpdate(bool allow) { model_->setAllowUpdate(allow); }
   RecordSetModel* recordSetModel() const { return model_; }
 
+ protected:
+  // An End key that goes to the last row goes to the last stored row, also
+  // while the rest of a large set is still being read.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
  private:
   void followCurrentRow();
+  // Reads the rest of the set now; false when there was nothing more to read.
+  bool readToTheEnd();
 
   QPointer<DataControl> data_;
   RecordSetModel* model_;

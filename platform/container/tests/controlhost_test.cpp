@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 
 #include "controlhost.h"
+#include "formname.h"
 #include "password.h"
+#include "qt_print.h"
 
 namespace {
 
@@ -22,23 +24,50 @@ void writeForm(const QString& path) {
 </widget></ui>)");
 }
 
+struct HostRun {
+  int status;
+  QString said;  // what it wrote to stderr
+};
+
+// controlhost --set-password FORM, with its settings under configHome and
+// `input` typed at its prompts.
+HostRun setPasswordOf(const QString& form, const QString& configHome, const QByteArray& input) {
+  QProcess host;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", configHome);
+  env.remove("QT_QPA_PLATFORM");  // no display is needed
+  env.remove("DISPLAY");
+  host.setProcessEnvironment(env);
+  host.start(hostProgram(), {"--set-password", form});
+  if (!host.waitForStarted()) return {-1, host.errorString()};
+  host.write(input);
+  host.closeWriteChannel();
+  if (!host.waitForFinished()) return {-1, "did not finish"};
+  return {host.exitCode(), QString::fromUtf8(host.readAllStandardError())};
+}
+
 }  // namespace
 
-TEST(ControlHost, LoadsAFormOrSaysWhyNot) {
+TEST(ControlHost, LoadsAFormNamedByItsFileOrSaysWhyNot) {
   QTemporaryDir dir;
   writeForm(dir.filePath("Sample.ui"));
   QString error;
   auto form = deskset::container::loadForm(dir.filePath("Sample.ui"), &error);
   ASSERT_NE(form, nullptr) << error.toStdString();
-  EXPECT_EQ(form->findChild<QLabel*>("Label1")->text(), "Hello");
+  auto* label = form->findChild<QLabel*>("Label1");
+  EXPECT_EQ(label->text(), "Hello");
   EXPECT_EQ(form->windowTitle(), "Sample");
+  // What the form holds learns the form's name, the one its settings go under.
   EXPECT_EQ(deskset::container::settingsNameOf(dir.filePath("Sample.ui")), "Sample");
+  EXPECT_EQ(deskset::container::formNameOf(label), "Sample");
+  EXPECT_EQ(deskset::container::formNameOf(nullptr), "");
   EXPECT_EQ(deskset::container::loadForm(dir.filePath("missing.ui"), &error), nullptr);
   EXPECT_TRUE(error.contains("missing.ui"));
 }
 
 TEST(ControlHost, SetPasswordStoresOnlyAHashOfTwoMatchingEntries) {
-  QTemporaryDir home;
+  QTemporaryDir home, forms;
+  writeForm(forms.filePath("Sample.ui"));
   const struct { QByteArray input; int status; bool stored; } cases[] = {
       {"Open Sesame\nOpen Sesame\n", 0, true},
       {"Open Sesame\nopen sesame\n", 1, false},
@@ -47,18 +76,8 @@ TEST(ControlHost, SetPasswordStoresOnlyAHashOfTwoMatchingEntries) {
   };
   for (const auto& c : cases) {
     QDir(home.path()).removeRecursively();
-    QProcess host;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", home.path());
-    env.remove("QT_QPA_PLATFORM");  // no display is needed
-    env.remove("DISPLAY");
-    host.setProcessEnvironment(env);
-    host.start(hostProgram(), {"--set-password", "/nowhere/Sample.ui"});
-    ASSERT_TRUE(host.waitForStarted());
-    host.write(c.input);
-    host.closeWriteChannel();
-    ASSERT_TRUE(host.waitForFinished());
-    EXPECT_EQ(host.exitCode(), c.status) << c.input.constData();
+    const HostRun run = setPasswordOf(forms.filePath("Sample.ui"), home.path(), c.input);
+    EXPECT_EQ(run.status, c.status) << c.input.constData() << run.said.toStdString();
     QSettings stored(home.path() + "/deskset/Sample.conf", QSettings::IniFormat);
     const QString hash = stored.value("PasswordHash").toString();
     EXPECT_EQ(!hash.isEmpty(), c.stored) << c.input.constData();
@@ -68,5 +87,20 @@ TEST(ControlHost, SetPasswordStoresOnlyAHashOfTwoMatchingEntries) {
       ASSERT_TRUE(file.open(QIODevice::ReadOnly));
       EXPECT_FALSE(file.readAll().contains("Sesame"));
     }
+  }
+}
+
+// A password for a form that is not there would protect nothing: it is
+// refused before any is asked for, and nothing is stored.
+TEST(ControlHost, SetPasswordRefusesAFormFileThatIsNotThere) {
+  QTemporaryDir home, forms;
+  ASSERT_TRUE(QDir(forms.path()).mkdir("Folder.ui"));
+  for (const QString& form : {QStringLiteral("/nowhere/Sample.ui"), forms.filePath("Sample.ui"),
+                              forms.filePath("Folder.ui"), QStringLiteral("Sample")}) {
+    const HostRun run = setPasswordOf(form, home.path(), "Open Sesame\nOpen Sesame\n");
+    EXPECT_EQ(run.status, 1) << form.toStdString();
+    EXPECT_TRUE(run.said.contains("There is no form file " + form)) << run.said.toStdString();
+    EXPECT_FALSE(run.said.contains("password:")) << run.said.toStdString();
+    EXPECT_FALSE(QDir(home.path() + "/deskset").exists()) << form.toStdString();
   }
 }

@@ -3,9 +3,11 @@
 #include <QAbstractItemModel>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 
 #include "comma_locale.h"
 #include "datagrid.h"
+#include "qt_print.h"
 #include "scripted_dialogs.h"
 #include "temp_database.h"
 
@@ -177,19 +179,29 @@ TEST_F(DataGridTest, EditOfARowChangedOrDeletedSinceItWasShownStoresNothing) {
   }
 }
 
+namespace {
+// Cases "Case 1" to "Case N", more than a refresh reads at once, under a grid.
+struct LargeTable {
+  explicit LargeTable(int rows) {
+    db.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+            "insert into loan (Name, Age, Loan_no) select 'Case ' || i, 30, i from n",
+            {rows});
+    data.setDatabase(DatabaseLocation::sqliteFile(db.path()));
+  }
+  TempDatabase db{"loan.sql", "loan.mdb", false};
+  DataControl data;
+  ScriptedDialogs dialogs;
+  DataGrid grid{data, dialogs};
+};
+}  // namespace
+
 // A large table shows its first screen at once; the grid grows to every row
 // as the rest arrives, each row announced before it is there.
 TEST(DataGridLargeTable, GrowsToEveryRowAsTheRestArrives) {
   constexpr int kRows = 2000;
-  TempDatabase db{"loan.sql", "loan.mdb", false};
-  db.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
-          "insert into loan (Name, Age, Loan_no) select 'Case ' || i, 30, i from n",
-          {kRows});
-  DataControl data;
-  data.setDatabase(DatabaseLocation::sqliteFile(db.path()));
-  ScriptedDialogs dialogs;
-  DataGrid grid{data, dialogs};
-  QAbstractItemModel* model = grid.model();
+  LargeTable table(kRows);
+  DataControl& data = table.data;
+  QAbstractItemModel* model = table.grid.model();
   int announced = 0;
   QObject::connect(model, &QAbstractItemModel::rowsAboutToBeInserted, [&](const QModelIndex&, int first, int last) {
     EXPECT_EQ(model->rowCount(), first);  // not yet counted
@@ -204,4 +216,54 @@ TEST(DataGridLargeTable, GrowsToEveryRowAsTheRestArrives) {
   EXPECT_EQ(first + announced, kRows);
   EXPECT_EQ(model->data(model->index(kRows - 1, 0)).toString(), QStringLiteral("Case %1").arg(kRows));
   EXPECT_EQ(data.recordset().recordCount(), kRows);
+}
+
+// While the rest of a large table is still being read, the keys and the step
+// that go to the last row go to the last stored row; End alone stays in its
+// row and reads nothing more.
+TEST(DataGridLargeTable, EndKeysAndMoveLastReachTheLastStoredRowDuringTheLoad) {
+  constexpr int kRows = 20000;
+  LargeTable table(kRows);
+  DataControl& data = table.data;
+  DataGrid& grid = table.grid;
+  data.setRecordSource("select * from loan");
+  grid.resize(600, 300);
+  grid.show();
+  QAbstractItemModel* model = grid.model();
+  const auto key = [&](Qt::KeyboardModifiers modifiers) {
+    return [&grid, modifiers] { QTest::keyClick(&grid, Qt::Key_End, modifiers); };
+  };
+  const struct {
+    const char* name;
+    int fromRow;
+    std::function<void()> step;
+    int row;
+    int column;
+    bool readsAll;
+  } cases[] = {
+      {"Ctrl+End", 0, key(Qt::ControlModifier), kRows - 1, 18, true},
+      {"Ctrl+End on the last row read so far", 255, key(Qt::ControlModifier), kRows - 1, 18, true},
+      {"End", 0, key(Qt::NoModifier), 0, 18, false},
+      {"End on the last row read so far", 255, key(Qt::NoModifier), 255, 18, false},
+      {"MoveLast", 0, [&] { data.recordset().moveLast(); }, kRows - 1, 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    data.refresh();
+    grid.setCurrentIndex(model->index(c.fromRow, 2));
+    const int loaded = model->rowCount();
+    ASSERT_GT(loaded, c.fromRow);
+    ASSERT_LT(loaded, kRows);  // the rest is still to come
+    c.step();
+    EXPECT_EQ(grid.currentIndex().row(), c.row);
+    EXPECT_EQ(grid.currentIndex().column(), c.column);
+    EXPECT_EQ(data.recordset().currentRow(), c.row);
+    EXPECT_TRUE(grid.viewport()->rect().intersects(grid.visualRect(grid.currentIndex())));
+    if (c.readsAll) {
+      EXPECT_EQ(model->rowCount(), kRows);
+      EXPECT_EQ(model->data(grid.currentIndex().siblingAtColumn(0)).toString(), QStringLiteral("Case %1").arg(kRows));
+    } else {
+      EXPECT_EQ(model->rowCount(), loaded);
+    }
+  }
 }
