@@ -1,5 +1,6 @@
 #include "forms/look.h"
 
+#include <QPainter>
 #include <QPalette>
 #include <QWidget>
 
@@ -22,6 +23,20 @@ void setBackColor(QWidget* control, quint32 colorCode) {
   for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base}) pal.setColor(role, c);
   control->setPalette(pal);
   control->setAutoFillBackground(true);
+}
+
+void paintFocusRing(QPainter& painter, const QRect& around) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setBrush(Qt::NoBrush);
+  const QColor dark(0x10, 0x10, 0x10);
+  const QRect lines[] = {around.adjusted(0, 0, -1, -1), around.adjusted(1, 1, -2, -2), around.adjusted(2, 2, -3, -3)};
+  const QColor colours[] = {dark, Qt::white, dark};
+  for (int i = 0; i < 3; ++i) {
+    painter.setPen(QPen(colours[i], 1));
+    painter.drawRect(lines[i]);
+  }
+  painter.restore();
 }
 
 }  // namespace deskset::forms

@@ -17,6 +17,7 @@
 #include "forms/screen.h"
 #include "forms/timer.h"
 #include "scripted_dialogs.h"
+#include "widget_input.h"
 
 using namespace deskset::forms;
 using deskset::testing::ScriptedDialogs;
@@ -159,6 +160,7 @@ TEST_F(FormsTest, LabelsShowMarkupAsTyped) {
 struct PressCase {
   const char* name;
   std::function<void(Sample&)> press;
+  friend void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PressTest : public FormsTest, public ::testing::WithParamInterface<PressCase> {};
@@ -196,7 +198,7 @@ TEST_P(PressTest, AStepThatEndsTheProgramStopsThePress) {
 
 // A step that sends the focus on to another box refuses nothing.
 TEST_P(PressTest, AStepThatMovesTheFocusOnLetsThePressGoOn) {
-  if (std::string(GetParam().name) == "TabThenEnter") GTEST_SKIP() << "Tab lands in the box the step chose";
+  if (std::string(GetParam().name).starts_with("Tab")) GTEST_SKIP() << "Tab lands in the box the step chose";
   Sample* s = shown();
   s->Text1->setFocus();
   s->forward = true;
@@ -215,7 +217,7 @@ TEST_P(PressTest, WithRefocusAllowedTheStepRunsAfterTheRefusal) {
   GetParam().press(*s);
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("refused")});
   // Tab never leaves the refusing box, so only a press on the button goes on.
-  EXPECT_EQ(s->clicks, std::string(GetParam().name) == "TabThenEnter" ? 0 : 1);
+  EXPECT_EQ(s->clicks, std::string(GetParam().name).starts_with("Tab") ? 0 : 1);
   EXPECT_FALSE(s->Command1->isDown());
   s->refuse = false;
   s->endOnLeave = true;
@@ -236,7 +238,16 @@ INSTANTIATE_TEST_SUITE_P(
                     s.Text2->hide();  // the button is next in the tab order
                     QTest::keyClick(s.Text1, Qt::Key_Tab);
                     if (QApplication::focusWidget() == s.Command1) QTest::keyClick(s.Command1, Qt::Key_Return);
-                  }}),
+                  }},
+        PressCase{"TabThenSpace",
+                  [](Sample& s) {
+                    s.Text2->hide();
+                    QTest::keyClick(s.Text1, Qt::Key_Tab);
+                    if (QApplication::focusWidget() == s.Command1) QTest::keyClick(s.Command1, Qt::Key_Space);
+                  }},
+        // A screen reader's or a switch device's press moves no focus itself.
+        PressCase{"Accessibility", [](Sample& s) { deskset::testing::pressByAccessibility(s.Command1); }},
+        PressCase{"Program", [](Sample& s) { s.Command1->click(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormsTest, EnterAndSpacePressAFocusedButton) {
