@@ -1,6 +1,8 @@
 #include "forms/look.h"
 
+#include <QCheckBox>
 #include <QPainter>
+#include <QRadioButton>
 #include <QPalette>
 #include <QWidget>
 
@@ -11,9 +13,12 @@ namespace deskset::forms {
 void setForeColor(QWidget* control, quint32 colorCode) {
   QPalette pal = control->palette();
   const QColor c = deskset::colorFromCode(colorCode);
-  // Buttons and boxes draw their text in other roles than labels do.
+  // Buttons and boxes draw their text in other roles than labels do. An
+  // option's or a check box's caption is its window text; its mark keeps the
+  // system's colour, dark in the white box.
+  const bool marked = qobject_cast<QRadioButton*>(control) || qobject_cast<QCheckBox*>(control);
   for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-    pal.setColor(role, c);
+    if (role != QPalette::Text || !marked) pal.setColor(role, c);
   control->setPalette(pal);
 }
 

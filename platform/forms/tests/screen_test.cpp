@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -349,6 +350,11 @@ TEST_F(FormsTest, DesignedColoursReachEveryKindOfControl) {
       EXPECT_EQ(c->palette().color(role), QColor(255, 255, 0)) << c->objectName().toStdString();
     EXPECT_TRUE(c->autoFillBackground());
   }
+  // An option's caption takes the colour; its mark stays dark in its white box.
+  QRadioButton* option = s->addOption(QStringLiteral("Option1"), QStringLiteral("Gangtok"), {0, 0, 1500, 300});
+  setForeColor(option, 0x0080FF80u);
+  EXPECT_EQ(option->palette().color(QPalette::WindowText), QColor(0x80, 0xFF, 0x80));
+  EXPECT_EQ(option->palette().color(QPalette::Text), QApplication::palette().color(QPalette::Text));
   // A label drawn with its colours, not the screen's.
   const QImage drawn = s->Label1->grab().toImage();
   EXPECT_EQ(drawn.pixelColor(drawn.width() - 1, drawn.height() - 1), QColor(255, 255, 0));
