@@ -118,8 +118,8 @@ class Sky : public QWidget {
 
 Form1::Form1(deskset::forms::Program& program) : Screen(program, QStringLiteral("Form1")) {
   setCaption(QString());
-  setControlBox(false);
   setBorderless(true);
+  setControlBox(false);
   setPlacement(Placement::FullScreen);
   setFocusPolicy(Qt::StrongFocus);
 
