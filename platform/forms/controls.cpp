@@ -73,7 +73,20 @@ void CommandButton::press(Qt::FocusReason reason) {
 }
 
 void CommandButton::runPressedStep() {
-  if (pressAllowed()) runStep(this, [this] { QAbstractButton::click(); });
+  if (!pressAllowed()) return;
+  // What QAbstractButton::click() does for a button that is not checkable,
+  // here, where an error from a handler unwinds through no frame of Qt's
+  // widgets.
+  if (isCheckable()) {
+    runStep(this, [this] { QAbstractButton::click(); });
+    return;
+  }
+  const QPointer<CommandButton> self(this);
+  runStep(this, [&] {
+    emit pressed();
+    if (self) emit released();
+    if (self) emit clicked(false);
+  });
 }
 
 bool CommandButton::takeFocusForPress(Qt::FocusReason reason) {

@@ -43,7 +43,7 @@ class CommandButton : public QPushButton {
   explicit CommandButton(const QString& caption, QWidget* parent = nullptr);
 
   // A press by the program, through the same path as the user's. (Qt's own
-  // QAbstractButton::click() is the bare signal, which the path itself uses.)
+  // QAbstractButton::click(), called through a base class, is the bare signal.)
   void click();
   // A press by the accessibility press action: carried out from the event
   // loop, so that the screen reader that asked is not kept waiting on a box.

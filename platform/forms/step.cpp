@@ -1,5 +1,6 @@
 #include "forms/step.h"
 
+#include <QPointer>
 #include <QtGlobal>
 #include <exception>
 
@@ -15,8 +16,7 @@ namespace {
 // the log, not a second box.
 bool reporting = false;
 
-void report(const QObject* context, const QString& told, const char* logged) {
-  Program* program = Program::of(context);
+void report(Program* program, const QString& told, const char* logged) {
   const QString title = program ? program->title() : QString();
   qWarning("%s: a step was stopped by an error: %s", qUtf8Printable(title), logged);
   if (!program || program->ended() || reporting) return;
@@ -30,14 +30,17 @@ void report(const QObject* context, const QString& told, const char* logged) {
 }  // namespace
 
 bool runStep(const QObject* context, const std::function<void()>& step) {
+  // Found before the step, which may delete the control that ran it.
+  const QPointer<Program> program = Program::of(context);
   try {
     step();
     return true;
   } catch (const deskset::DataError& e) {
     // The database's own text went to standard error as the error was made.
-    report(context, e.message(), e.what());
+    report(program, e.message(), e.what());
   } catch (const std::exception& e) {
-    report(context, QStringLiteral("Something went wrong inside the program (%1).").arg(QString::fromLocal8Bit(e.what())),
+    report(program,
+           QStringLiteral("Something went wrong inside the program (%1).").arg(QString::fromLocal8Bit(e.what())),
            e.what());
   }
   return false;
