@@ -74,13 +74,13 @@ void CommandButton::press(Qt::FocusReason reason) {
 
 void CommandButton::runPressedStep() {
   if (!pressAllowed()) return;
-  // What QAbstractButton::click() does for a button that is not checkable,
-  // here, where an error from a handler unwinds through no frame of Qt's
-  // widgets.
   if (isCheckable()) {
     runStep(this, [this] { QAbstractButton::click(); });
     return;
   }
+  // What QAbstractButton::click() does for a button that is not checkable,
+  // here, where an error from a handler unwinds through no frame of Qt's
+  // widgets.
   const QPointer<CommandButton> self(this);
   runStep(this, [&] {
     emit pressed();
