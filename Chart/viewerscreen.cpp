@@ -8,6 +8,7 @@
 #include "design.h"
 #include "forms/controls.h"
 #include "forms/program.h"
+#include "forms/step.h"
 #include "samplecharts.h"
 #include "tutor.h"
 
@@ -49,10 +50,14 @@ ViewerScreen::ViewerScreen(Tutor& tutor) : Screen(tutor, QStringLiteral("Form1")
   Chart = addMenu(QStringLiteral("Chart"), QStringLiteral("Chart"), false);
   for (const ChartMenuItem& item : kChartMenu) {
     QAction* action = addMenuItem(Chart, QString::fromLatin1(item.name), QString::fromLatin1(item.caption));
-    connect(action, &QAction::triggered, this, [this, &item] { chartMenuItem_Click(item); });
+    deskset::forms::connectStep(action, &QAction::triggered, this, [this, &item] { chartMenuItem_Click(item); });
   }
+  // The keyboard's way to the same menu.
+  deskset::forms::popUpOnMenuKeys(MSChart1, Chart);
+  MSChart1->setAccessibleName(tr("Chart"));
 
-  connect(MSChart1, &deskset::chart::ChartControl::mouseDown, this, &ViewerScreen::MSChart1_MouseDown);
+  deskset::forms::connectStep(MSChart1, &deskset::chart::ChartControl::mouseDown, this,
+                              &ViewerScreen::MSChart1_MouseDown);
   connect(Command1, &QPushButton::clicked, this, &ViewerScreen::Command1_Click);
 }
 

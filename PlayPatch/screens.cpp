@@ -44,8 +44,9 @@ GameScreen::GameScreen(deskset::forms::Program& program, const QString& name, co
   setPlacement(Placement::Maximized);
 }
 
-Image* GameScreen::addArrow(const QString& name, QPoint twips) {
+Image* GameScreen::addArrow(const QString& name, QPoint twips, const QString& role) {
   Image* arrow = addImage(name, QRect(twips, QSize(540, 525)), picture(QStringLiteral("arrow")));
+  arrow->setPressable(role);
   return arrow;
 }
 
@@ -68,7 +69,7 @@ Form1::Form1(deskset::forms::Program& program)
   Label3->setFont(designedFont("Times New Roman", 14.25, true));
   setForeColor(Label3, 0x8000000D);
   sizeToText(Label3);
-  Image11 = addArrow(QStringLiteral("Image11"), {11160, 7320});
+  Image11 = addArrow(QStringLiteral("Image11"), {11160, 7320}, tr("Next"));
   connect(Image11, &Image::clicked, this, &Form1::Image11_Click);
 }
 
@@ -86,8 +87,10 @@ Form2::Form2(deskset::forms::Program& program)
   Line1->setWidth(3);
   Line1->setColor(deskset::colorFromCode(0x8000000D));
   const QPixmap butterfly = picture(QStringLiteral("butterfly"));
-  for (int i = 0; i < static_cast<int>(kButterflies.size()); ++i)
+  for (int i = 0; i < static_cast<int>(kButterflies.size()); ++i) {
     Image1 << addImage(QStringLiteral("Image1_%1").arg(i), QRect(kButterflies[i], QSize(1500, 1350)), butterfly);
+    Image1.back()->setAccessibleName(tr("Butterfly"));
+  }
   Shape1 = addShape(QStringLiteral("Shape1"), {9840, 8040, 495, 495}, 1);
   const QColor yellow = deskset::colorFromCode(0x0080FFFF);
   Shape1->setFillColor(yellow);
@@ -97,7 +100,7 @@ Form2::Form2(deskset::forms::Program& program)
   Text1->setFont(designedFont("MS Sans Serif", 18, false, true));
   deskset::forms::setBackColor(Text1, 0x0080FFFF);
   Text1->setAccessibleName(Label1->text());
-  Image2 = addArrow(QStringLiteral("Image2"), {11040, 7560});
+  Image2 = addArrow(QStringLiteral("Image2"), {11040, 7560}, tr("Check the count"));
   connect(Image2, &Image::clicked, this, &Form2::Image2_Click);
 }
 
@@ -131,12 +134,15 @@ Form3::Form3(deskset::forms::Program& program)
   // With an alpha channel, whatever a piece reaches beyond the drawing is clear.
   const QImage drawing = picture(QStringLiteral("ring")).toImage().convertToFormat(QImage::Format_ARGB32);
   Image1 = addImage(QStringLiteral("Image1"), kDrawing, QPixmap::fromImage(drawing), true);
+  Image1->setAccessibleName(tr("Swimming ring on the water"));
   for (int i = 0; i < static_cast<int>(kPieces.size()); ++i) {
     const Piece& piece = kPieces[i];
     // A right piece is cut from the drawing where it lies once put together.
     const QPixmap look = piece.right ? QPixmap::fromImage(drawing.copy(pieceRegion(piece)))
                                      : QPixmap(QString::fromLatin1(piece.decoy));
     Image* image = addImage(QStringLiteral("Image%1").arg(i + 2), QRect(piece.reveal, piece.size), look, true);
+    // Named alike, so that the name tells no decoy from a right piece.
+    image->setPressable(tr("Piece %1").arg(i + 1));
     image->hide();
     pieces << image;
     if (piece.right)
@@ -144,7 +150,7 @@ Form3::Form3(deskset::forms::Program& program)
     else
       connect(image, &Image::clicked, this, &Form3::Decoy_Click);
   }
-  Image11 = addArrow(QStringLiteral("Image11"), {11280, 7680});
+  Image11 = addArrow(QStringLiteral("Image11"), {11280, 7680}, tr("Next"));
   connect(Image11, &Image::clicked, this, &Form3::Image11_Click);
   Timer1 = addTimer(QStringLiteral("Timer1"), 1000, false);
   connect(Timer1, &deskset::forms::Timer::tick, this, &Form3::Timer1_Timer);
@@ -203,6 +209,7 @@ Form4::Form4(deskset::forms::Program& program)
   for (int i = 0; i < static_cast<int>(kProduce.size()); ++i) {
     const Produce& p = kProduce[i];
     pictures << addImage(QStringLiteral("Image%1").arg(i + 1), p.at, picture(QString::fromLatin1(p.picture)));
+    pictures.back()->setAccessibleName(QString::fromLatin1(p.shows));
     Label* label = addLabel(QStringLiteral("Label%1").arg(p.label), QString(), p.labelAt);
     label->setFont(designedFont("MS Sans Serif", 13.5));
     setForeColor(label, 0x000000FF);
@@ -213,7 +220,7 @@ Form4::Form4(deskset::forms::Program& program)
   // Some name labels reach over a picture's edge. The pictures are clear
   // around their drawing, so drawn over the labels neither hides the other.
   for (Image* p : std::as_const(pictures)) p->raise();
-  Image12 = addArrow(QStringLiteral("Image12"), {11160, 7320});
+  Image12 = addArrow(QStringLiteral("Image12"), {11160, 7320}, tr("Next"));
   connect(Image12, &Image::clicked, this, &Form4::Image12_Click);
 }
 
@@ -279,7 +286,7 @@ Form5::Form5(deskset::forms::Program& program)
     setForeColor(verdict, 0x000000FF);
     verdicts << verdict;
   }
-  Image11 = addArrow(QStringLiteral("Image11"), {11280, 7200});
+  Image11 = addArrow(QStringLiteral("Image11"), {11280, 7200}, tr("End the game"));
   Image11->hide();
   connect(Image11, &Image::clicked, this, &Form5::Image11_Click);
 }

@@ -30,7 +30,9 @@ class GameScreen : public deskset::forms::Screen {
   GameScreen(deskset::forms::Program& program, const QString& name, const QString& caption);
 
  protected:
-  Image* addArrow(const QString& name, QPoint twips);
+  // The arrow picture, which leads on by a click, Enter or Space; `role` is
+  // what assistive tools call it.
+  Image* addArrow(const QString& name, QPoint twips, const QString& role);
   // Hides this screen and shows the next.
   void moveOn(const QString& next);
 };

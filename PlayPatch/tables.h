@@ -50,22 +50,23 @@ QRect pieceRegion(const Piece& piece);
 // name, and where both stand.
 struct Produce {
   const char* picture;
+  const char* shows;  // what assistive tools say of the picture
   QRect at;
   int label;  // LabelN
   QRect labelAt;
 };
 inline constexpr std::array<Produce, 11> kProduce{{
-    {"strawberries", {120, 3600, 1965, 2115}, 3, {240, 3240, 1335, 375}},
-    {"grapes", {2400, 3480, 1035, 1605}, 12, {2400, 3000, 1095, 495}},
-    {"lemon", {3720, 4680, 855, 1260}, 2, {3000, 5640, 915, 480}},
-    {"pumpkin", {9960, 5520, 1965, 1575}, 9, {8400, 5880, 1455, 495}},
-    {"pineapple", {0, 5760, 3015, 2340}, 5, {3120, 7440, 2535, 495}},
-    {"tomato", {5040, 2760, 1965, 2040}, 6, {4680, 2880, 1095, 495}},
-    {"radish", {8640, 3960, 1230, 1725}, 8, {7680, 5280, 1215, 495}},
-    {"corn", {7080, 2760, 1575, 2430}, 11, {8760, 3240, 1095, 615}},
-    {"guava", {10080, 3120, 1785, 2010}, 7, {10200, 2640, 1455, 495}},
-    {"watermelon", {6600, 6720, 2100, 1395}, 10, {7560, 6480, 1695, 495}},
-    {"brinjal", {4920, 5040, 1545, 2295}, 4, {4080, 6840, 975, 615}},
+    {"strawberries", "Strawberries", {120, 3600, 1965, 2115}, 3, {240, 3240, 1335, 375}},
+    {"grapes", "A bunch of grapes", {2400, 3480, 1035, 1605}, 12, {2400, 3000, 1095, 495}},
+    {"lemon", "Lemon slices", {3720, 4680, 855, 1260}, 2, {3000, 5640, 915, 480}},
+    {"pumpkin", "Two pumpkins", {9960, 5520, 1965, 1575}, 9, {8400, 5880, 1455, 495}},
+    {"pineapple", "Pineapples", {0, 5760, 3015, 2340}, 5, {3120, 7440, 2535, 495}},
+    {"tomato", "A tomato", {5040, 2760, 1965, 2040}, 6, {4680, 2880, 1095, 495}},
+    {"radish", "A radish", {8640, 3960, 1230, 1725}, 8, {7680, 5280, 1215, 495}},
+    {"corn", "A corn cob", {7080, 2760, 1575, 2430}, 11, {8760, 3240, 1095, 615}},
+    {"guava", "A guava", {10080, 3120, 1785, 2010}, 7, {10200, 2640, 1455, 495}},
+    {"watermelon", "A watermelon slice", {6600, 6720, 2100, 1395}, 10, {7560, 6480, 1695, 495}},
+    {"brinjal", "A brinjal", {4920, 5040, 1545, 2295}, 4, {4080, 6840, 975, 615}},
 }};
 
 // The list's names in order, and the label each right one goes into (0: wrong).

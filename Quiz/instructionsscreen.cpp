@@ -58,6 +58,7 @@ InstructionsScreen::InstructionsScreen(deskset::forms::Program& program, const I
   for (int i = 0; i < 2; ++i) {
     const InstructionsDesign::Sample& s = design.samples[i];
     *images[i] = addImage(QStringLiteral("Image%1").arg(i + 1), s.place, QPixmap(QLatin1String(s.picture)));
+    (*images[i])->setAccessibleName(i == 0 ? tr("Right-answer picture") : tr("Wrong-answer picture"));
     *captions[i] = addLabel(QStringLiteral("Label%1").arg(i + 1), QLatin1String(s.caption), s.captionPlace);
     (*captions[i])->setFont(deskset::designFont(QStringLiteral("MS Sans Serif"), design.captionPoints, design.captionBold));
     if (design.captionColor != kDefaultText) deskset::forms::setForeColor(*captions[i], design.captionColor);

@@ -36,7 +36,8 @@ LevelOneQuestion::LevelOneQuestion(deskset::forms::Program& program, const Level
   // Right of the options, below the longest of them.
   Image1 = addImage(QStringLiteral("Image1"), {5520, 2880, 1920, 2085});
   Image1->hide();
-  Image1->setAccessibleName(tr("Go on"));
+  // After a right answer the picture is the only way on, for the keyboard too.
+  Image1->setPressable(tr("Go on"));
 
   connect(Command1, &QPushButton::clicked, this, &LevelOneQuestion::Command1_Click);
   connect(Image1, &deskset::forms::Image::clicked, this, &LevelOneQuestion::Image1_Click);
@@ -64,8 +65,6 @@ void LevelOneQuestion::Command1_Click() {
     Image1->loadPicture(deskset::resolvePath(QLatin1String(kLevelOneRight.path)), kLevelOneRight.size);
     m.LevelOneScore = static_cast<qint16>(row_.number == 1 ? 5 : m.LevelOneScore + 5);
     setAnswerEnabled(false);
-    // The picture is then the only way on, for the keyboard too.
-    Image1->setFocusPolicy(Qt::StrongFocus);
     Image1->setFocus();
     return;
   }

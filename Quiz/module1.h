@@ -5,17 +5,22 @@
 
 namespace quiz {
 
-// A fixed-length text: what is stored is padded with blanks or cut to
-// exactly N characters.
+// A fixed-length text of N characters (code points, as the player counts
+// them): what is stored is padded with blanks or cut to exactly N, and a
+// character written as two code units is never cut in half.
 template <qsizetype N>
 class FixedText {
  public:
   FixedText() : text_(N, u' ') {}
   FixedText& operator=(const QString& text) {
-    qsizetype keep = qMin(text.size(), N);
-    // Never keep half of a character written as a surrogate pair.
-    if (keep > 0 && keep < text.size() && text.at(keep - 1).isHighSurrogate()) --keep;
-    text_ = text.left(keep).leftJustified(N, u' ');
+    qsizetype units = 0;
+    qsizetype characters = 0;
+    while (units < text.size() && characters < N) {
+      const bool pair = text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate();
+      units += pair ? 2 : 1;
+      ++characters;
+    }
+    text_ = text.left(units) + QString(N - characters, u' ');
     return *this;
   }
   const QString& text() const { return text_; }

@@ -101,11 +101,12 @@ class Sky : public QWidget {
     if (picture.isVisible()) p.drawPixmap(picture.area().topLeft(), bitmap);
   }
 
-  // The aircraft lie above the sky, and take its mouse events.
+  // The whole window is sky, the air beyond the picture too; only the
+  // aircraft, which lie above it, take its mouse events.
   bool overSky(QPointF at) const {
     for (const Picture* plane : {form_.Image2, form_.Image3})
       if (plane->isVisible() && plane->area().contains(at)) return false;
-    return form_.Image1->isVisible() && form_.Image1->area().contains(at);
+    return rect().contains(at.toPoint());
   }
 
   Form1& form_;
@@ -117,8 +118,8 @@ class Sky : public QWidget {
 
 Form1::Form1(deskset::forms::Program& program) : Screen(program, QStringLiteral("Form1")) {
   setCaption(QString());
-  setControlBox(false);
   setBorderless(true);
+  setControlBox(false);
   setPlacement(Placement::FullScreen);
   setFocusPolicy(Qt::StrongFocus);
 

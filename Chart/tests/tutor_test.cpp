@@ -140,6 +140,60 @@ TEST_F(TutorTest, OnlyTheRightButtonPopsTheMenuUpAtThePointer) {
   EXPECT_TRUE(chart->toolTipText().isEmpty());
 }
 
+// The chart's menu by keys: the Menu key or Shift+F10 opens it at the chart,
+// on its first item, and the arrows and Enter choose.
+TEST_F(TutorTest, TheMenuKeysOpenTheChartMenuAtTheChart) {
+  ViewerScreen* v = viewer();
+  v->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int downs;
+    int type;
+  } cases[] = {{Qt::Key_Menu, Qt::NoModifier, 1, 1}, {Qt::Key_F10, Qt::ShiftModifier, 10, 14}};
+  for (const auto& c : cases) {
+    v->MSChart1->setFocus();
+    QTest::keyClick(v->MSChart1, c.key, c.modifiers);
+    QMenu* menu = openMenu();
+    ASSERT_EQ(menu, v->Chart) << c.key;
+    EXPECT_TRUE(menu->geometry().intersects(QRect(v->MSChart1->mapToGlobal(QPoint()), v->MSChart1->size())));
+    EXPECT_EQ(menu->activeAction(), menu->actions().first());
+    for (int i = 0; i < c.downs; ++i) QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(openMenu(), nullptr);
+    EXPECT_EQ(v->MSChart1->chartType(), c.type);
+  }
+  EXPECT_EQ(v->MSChart1->toolTipText(), QStringLiteral("2dPie"));
+}
+
+// On the questions the arrows move among the options and choose, as Space does.
+TEST_F(TutorTest, TheArrowsChooseTheOptionTheyMoveTo) {
+  QTest::keyClick(viewer()->Command1, Qt::Key_Space);
+  const struct {
+    const char* screen;
+    std::vector<Qt::Key> keys;  // after Tab from the chart to the first option
+    int chosen;
+  } cases[] = {{"Form2", {}, 0}, {"Form3", {Qt::Key_Down}, 2}, {"Form4", {Qt::Key_Up, Qt::Key_Down}, 1}};
+  int marks = 0;
+  for (const auto& c : cases) {
+    QuestionScreen* q = question(c.screen);
+    q->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(q));
+    ASSERT_EQ(QApplication::focusWidget(), q->MSChart1) << c.screen;
+    QTest::keyClick(q->MSChart1, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), q->Option1) << c.screen;
+    for (Qt::Key key : c.keys) QTest::keyClick(QApplication::focusWidget(), key);
+    QRadioButton* options[] = {q->Option1, q->Option2, q->Option3};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(options[i]->isChecked(), i + 1 == c.chosen) << c.screen << i;
+    if (c.chosen) marks += 5;  // each choice here is the right one
+    dialogs.clear();
+    QTest::keyClick(q->Command1, Qt::Key_Return);
+    EXPECT_EQ(tutor.Marks, marks) << c.screen;
+  }
+  EXPECT_EQ(marks, 10);
+}
+
 TEST_F(TutorTest, EachChoiceSetsTheTypeAndTheTooltipAndKeepsTheData) {
   struct Choice {
     const char* caption;

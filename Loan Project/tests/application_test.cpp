@@ -14,6 +14,7 @@
 #include "form5.h"
 #include "form7.h"
 #include "screen.h"
+#include "widget_input.h"
 
 using namespace dwellfund;
 using dwellfund::testing::DeskTest;
@@ -222,24 +223,34 @@ TEST_F(GateTest, GateBoxDuringAMouseClickStillRunsTheButtonsStep) {
   EXPECT_TRUE(dialogs.ended());
 }
 
-// Continue's access key pressed with the cursor still in a gate's box: the
-// gate runs first, exactly as for a click on the button.
-TEST_F(GateTest, AccessKeyRunsTheGateBeforeTheButtonsStep) {
-  const auto cases = gateCases();
-  for (const Case& c : cases) {
-    desk->show(c.screen);
-    type(c.box, c.text);
-    dialogs.clear();
-    QTest::keyClick(c.box, Qt::Key_C, Qt::AltModifier);
-    EXPECT_EQ(dialogs.texts(), c.messages) << c.text.toStdString();
-    if (c.shownAfter) {
-      EXPECT_TRUE(c.shownAfter->isVisible()) << c.text.toStdString();
+// Continue pressed with the cursor still in a gate's box, by its access key,
+// by Tab and then Enter or Space, by the mouse, or by a screen reader's press
+// action (which moves no focus of its own): the gate runs first, every time.
+TEST_F(GateTest, EveryWayOfPressingContinueRunsTheGateFirst) {
+  for (deskset::testing::PressWay way : deskset::testing::kPressWays) {
+    SCOPED_TRACE(deskset::testing::pressWayName(way));
+    // The age gate ends the program: each way starts afresh.
+    desk.reset();
+    dialogs = deskset::testing::ScriptedDialogs("Housing Loan");
+    desk = std::make_unique<LoanDesk>(dialogs, db.path(), dwellfund::testing::kTestDataSource);
+    ASSERT_TRUE(desk->start());
+    const auto cases = gateCases();
+    for (const Case& c : cases) {
+      desk->show(c.screen);
+      type(c.box, c.text);
+      dialogs.clear();
+      deskset::testing::pressBy(way, c.button);
+      EXPECT_EQ(dialogs.texts(), c.messages) << c.text.toStdString();
+      if (c.shownAfter) {
+        EXPECT_TRUE(c.shownAfter->isVisible()) << c.text.toStdString();
+      }
     }
+    EXPECT_TRUE(dialogs.ended());
+    EXPECT_EQ(desk->form2().Text3->text(), "");
+    EXPECT_EQ(desk->form3().Text5->text(), "");
+    EXPECT_FALSE(desk->form1().isVisible());
+    EXPECT_FALSE(desk->form2().isVisible());
   }
-  EXPECT_TRUE(dialogs.ended());
-  EXPECT_EQ(desk->form2().Text3->text(), "");
-  EXPECT_EQ(desk->form3().Text5->text(), "");
-  EXPECT_FALSE(desk->form1().isVisible());
 }
 
 // Enter and Space on a focused button press it.

@@ -1,5 +1,6 @@
 // The learning game's five screens, driven offscreen with scripted boxes and
 // hand-driven time.
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include "scripted_dialogs.h"
 #include "screens.h"
 #include "tables.h"
+#include "widget_input.h"
 
 using namespace tallytots;
 using deskset::forms::ManualTicks;
@@ -40,6 +42,16 @@ class GameTest : public ::testing::Test {
   S* open(const char* name) {
     program.show(QString::fromLatin1(name));
     auto* s = program.screenAs<S>(QString::fromLatin1(name));
+    s->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(s));
+    return s;
+  }
+  // The screen a step moved on to, made the active window as the window
+  // system makes it.
+  template <class S>
+  S* movedTo(const char* name) {
+    auto* s = program.screenAs<S>(QString::fromLatin1(name));
+    EXPECT_TRUE(s->isVisible()) << name;
     s->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(s));
     return s;
@@ -334,6 +346,99 @@ TEST_F(GameTest, TheLastArrowEndsTheProgramRightAfterDone) {
   QTest::mouseClick(f5->Command1, Qt::LeftButton);
   QTest::mouseClick(f5->Image11, Qt::LeftButton);
   EXPECT_TRUE(dialogs.ended());
+  EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// A child who plays with the keys alone: Tab to a picture, Enter or Space on
+// it, as on a button; the arrows of the list and the Space of the boxes.
+TEST_F(GameTest, TheWholeGameIsPlayedByKeys) {
+  const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+  const auto tabTo = [](QWidget* target) {
+    for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), target) << target->objectName().toStdString();
+  };
+  auto* f1 = open<Form1>("Form1");
+  tabTo(f1->Image11);
+  key(Qt::Key_Return);
+  auto* f2 = movedTo<Form2>("Form2");
+  ASSERT_EQ(QApplication::focusWidget(), f2->Text1);
+  QTest::keyClicks(f2->Text1, QStringLiteral("16"));
+  tabTo(f2->Image2);
+  key(Qt::Key_Space);
+  EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Correct Answer!")});
+  auto* f3 = movedTo<Form3>("Form3");
+  ticks.advance(6000);
+  tabTo(f3->pieces[2]);
+  key(Qt::Key_Return);
+  EXPECT_EQ(f3->pieces[2]->geometry(), twips({4100, 1600, 1800, 1005}));
+  EXPECT_EQ(f3->Label1->text(), QStringLiteral("Correct"));
+  tabTo(f3->Image11);
+  key(Qt::Key_Return);
+  auto* f4 = movedTo<Form4>("Form4");
+  tabTo(f4->List1);
+  dialogs.clear();
+  for (int i = 0; i < 3; ++i) key(Qt::Key_Down);  // Potato, Cabbage, Lemon
+  EXPECT_EQ(f4->nameLabel(2)->text(), QStringLiteral("Lemon"));
+  EXPECT_EQ(dialogs.shown().size(), 2u);
+  tabTo(f4->Image12);
+  key(Qt::Key_Return);
+  auto* f5 = movedTo<Form5>("Form5");
+  tabTo(f5->Command1);
+  key(Qt::Key_Space);
+  tabTo(f5->boxes[1]);  // "25"
+  key(Qt::Key_Space);
+  EXPECT_EQ(f5->verdicts[0]->text(), QStringLiteral("Correct"));
+  EXPECT_FALSE(dialogs.ended());
+  tabTo(f5->Image11);
+  key(Qt::Key_Return);
+  EXPECT_TRUE(dialogs.ended());
+}
+
+// What a screen reader finds: the arrows and pieces as buttons of their
+// names, which its press action presses; the other pictures named for what
+// they show.
+TEST_F(GameTest, AScreenReaderFindsNamedPicturesAndPressesTheArrows) {
+  auto* f1 = open<Form1>("Form1");
+  auto* f2 = program.screenAs<Form2>(QStringLiteral("Form2"));
+  auto* f3 = program.screenAs<Form3>(QStringLiteral("Form3"));
+  auto* f4 = program.screenAs<Form4>(QStringLiteral("Form4"));
+  auto* f5 = program.screenAs<Form5>(QStringLiteral("Form5"));
+  const struct {
+    QWidget* picture;
+    QAccessible::Role role;
+    const char* name;
+  } cases[] = {
+      {f1->Image11, QAccessible::Button, "Next"},         {f2->Image2, QAccessible::Button, "Check the count"},
+      {f3->Image11, QAccessible::Button, "Next"},         {f4->Image12, QAccessible::Button, "Next"},
+      {f5->Image11, QAccessible::Button, "End the game"}, {f3->pieces[0], QAccessible::Button, "Piece 1"},
+      {f3->pieces[8], QAccessible::Button, "Piece 9"},    {f2->Image1[0], QAccessible::Graphic, "Butterfly"},
+      {f3->Image1, QAccessible::Graphic, "Swimming ring on the water"},
+      {f4->pictures[0], QAccessible::Graphic, "Strawberries"},
+      {f4->pictures[10], QAccessible::Graphic, "A brinjal"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture->objectName().toStdString());
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(c.picture);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), c.role);
+    EXPECT_EQ(face->text(QAccessible::Name), QLatin1String(c.name));
+  }
+  deskset::testing::pressByAccessibility(f1->Image11);
+  EXPECT_FALSE(f1->isVisible());
+  EXPECT_TRUE(showing("Form2"));
+}
+
+// The arrows of two screens overlap: a double-click on the title's arrow
+// goes on once, and the second click does not check an empty count.
+TEST_F(GameTest, ADoubleClickOnAnArrowGoesOnOnce) {
+  auto* f1 = open<Form1>("Form1");
+  deskset::testing::doubleClick(f1->Image11, [&] {
+    ASSERT_TRUE(showing("Form2"));
+    const auto* f2 = program.screenAs<Form2>(QStringLiteral("Form2"));
+    EXPECT_EQ(QApplication::widgetAt(f1->Image11->mapToGlobal(f1->Image11->rect().center())), f2->Image2);
+  });
+  EXPECT_TRUE(showing("Form2"));
   EXPECT_TRUE(dialogs.shown().empty());
 }
 

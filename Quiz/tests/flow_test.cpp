@@ -1,5 +1,6 @@
 // Around the two levels: the designs, the name entry, both result screens,
 // moving on by unloading, and playing again.
+#include <QLabel>
 #include <QWindow>
 
 #include "quiz_fixture.h"
@@ -21,7 +22,26 @@ TEST_F(QuizTest, EveryScreenHasItsLevelsDesign) {
     EXPECT_FALSE(s->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
                                      Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
         << name.toStdString();
+    // No window manager frames it, so none can put its buttons on it; the
+    // caption stands in the screen's own title bar.
+    EXPECT_TRUE(s->windowFlags() & Qt::FramelessWindowHint) << name.toStdString();
+    auto* caption = s->findChild<QLabel*>(QStringLiteral("Caption"));
+    ASSERT_NE(caption, nullptr) << name.toStdString();
+    EXPECT_EQ(caption->text(), QStringLiteral("Quiz"));
   }
+}
+
+// A window manager's own way to minimise (its menu, a key) does not hide a
+// screen while the countdown runs: it comes straight back.
+TEST_F(QuizTest, AMinimisedScreenComesBack) {
+  toNameEntry();
+  enterName(QStringLiteral("Asha"));
+  auto* q = on<LevelOneQuestion>(QStringLiteral("Form4"));
+  q->setWindowState(Qt::WindowMinimized);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(q->windowState() & Qt::WindowMinimized);
+  EXPECT_TRUE(q->isVisible());
+  EXPECT_TRUE(program->countdown().isRunning());
 }
 
 TEST_F(QuizTest, NamesAreStoredAsTwentyCharacters) {
@@ -32,8 +52,11 @@ TEST_F(QuizTest, NamesAreStoredAsTwentyCharacters) {
       {" ", "                    "},
       {"ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDEFGHIJKLMNOPQRST"},
       {"Priya", "Priya               "},
-      // A character of two code units at the cut is left out whole.
-      {"ABCDEFGHIJKLMNOPQRS\xF0\x9F\x98\x80Z", "ABCDEFGHIJKLMNOPQRS "},
+      // Characters, not code units: one written as two units counts once
+      // and is never cut in half.
+      {"ABCDEFGHIJKLMNOPQRS\xF0\x9F\x98\x80Z", "ABCDEFGHIJKLMNOPQRS\xF0\x9F\x98\x80"},
+      {"\xF0\x9F\x98\x80\xF0\x9F\x8E\x88\xF0\x9F\x90\xAF", "\xF0\x9F\x98\x80\xF0\x9F\x8E\x88\xF0\x9F\x90\xAF                 "},
+      {"Ann\xF0\x9F\x98\x80 Marie-Claire Bose", "Ann\xF0\x9F\x98\x80 Marie-Claire Bo"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

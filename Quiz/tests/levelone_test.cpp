@@ -152,6 +152,47 @@ TEST_F(LevelOneTest, TheKeyboardAnswersAQuestion) {
   EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// The arrows choose as they move, as in every option group of the suite: a
+// player who answers with them is told the answer they chose.
+TEST_F(LevelOneTest, TheArrowsChooseTheOptionTheyMoveTo) {
+  const struct {
+    int question;
+    std::vector<Qt::Key> keys;  // from where the focus starts
+    int chosen;                 // 1 to 3
+    bool right;
+  } cases[] = {
+      {1, {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Up}, 1, true},  // the focus starts on the tick button
+      {2, {Qt::Key_Down}, 2, true},
+      {3, {Qt::Key_Up}, 3, false},  // round from the first to the last
+      {4, {Qt::Key_Tab, Qt::Key_Right, Qt::Key_Right}, 3, true},
+      {5, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, 1, true},
+  };
+  int score = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    auto* q = on<LevelOneQuestion>(QStringLiteral("Form%1").arg(c.question + 3));
+    ASSERT_TRUE(q);
+    q->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(q));
+    for (Qt::Key key : c.keys) QTest::keyClick(QApplication::focusWidget(), key);
+    QRadioButton* options[] = {q->Option1, q->Option2, q->Option3};
+    EXPECT_EQ(QApplication::focusWidget(), options[c.chosen - 1]);
+    EXPECT_TRUE(options[c.chosen - 1]->isChecked());
+    dialogs.clear();
+    for (int i = 0; i < 4 && QApplication::focusWidget() != q->Command1; ++i)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(q->Command1, Qt::Key_Space);
+    if (c.right) {
+      score += 5;
+      EXPECT_TRUE(dialogs.shown().empty());
+      QTest::keyClick(q->Image1, Qt::Key_Return);
+    } else {
+      EXPECT_EQ(dialogs.texts().size(), 1);
+    }
+    EXPECT_EQ(program->module1.LevelOneScore, score);
+  }
+}
+
 TEST_F(LevelOneTest, AfterARightAnswerTheKeyboardGoesOnFromThePicture) {
   // Options and tick button are disabled then: without the picture taking
   // the focus a keyboard player would be stuck.

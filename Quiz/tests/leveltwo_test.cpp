@@ -27,6 +27,23 @@ class LevelTwoTest : public QuizTest {
   }
 };
 
+// The tick buttons of two questions stand at one place: a double-click on
+// one answers it and shows the next, whose tick the second click must not
+// press, or the player would pass a question unseen.
+TEST_F(LevelTwoTest, ADoubleClickOnTheTickGoesOnOnce) {
+  LevelTwoQuestion* first = question(1, QStringLiteral("ALLAN OCTAVIAN HUME"));
+  dialogs.queueInput(QStringLiteral("TAKKA"));
+  dialogs.queueInput(QStringLiteral("R.K. NARAYAN"));
+  deskset::testing::doubleClick(first->Command1, [&] { on<LevelTwoQuestion>(QStringLiteral("Form17")); });
+  auto* second = on<LevelTwoQuestion>(QStringLiteral("Form17"));
+  ASSERT_TRUE(second);
+  EXPECT_EQ(program->module1.LevelTwoScore, 10);
+  EXPECT_EQ(dialogs.shown().size(), 2u);  // the first two questions, not the third
+  // Its own click goes on.
+  QTest::mouseClick(second->Command1, Qt::LeftButton);
+  on<LevelTwoQuestion>(QStringLiteral("Form18"));
+}
+
 TEST_F(LevelTwoTest, OnlyTheExactAnswerIsRight) {
   const struct {
     const char* typed;

@@ -22,6 +22,7 @@
 #include "qt_print.h"
 #include "scripted_dialogs.h"
 #include "welcomescreen.h"
+#include "widget_input.h"
 
 namespace quiz::testing {
 

@@ -1,6 +1,7 @@
 // The screen saver on hand-driven time: the passes, the dropped tick, and
 // every way out.
 #include <QApplication>
+#include <QMouseEvent>
 #include <QSvgRenderer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 using deskset::forms::ManualTicks;
 using deskset::forms::TickSource;
 using deskset::forms::Timer;
+using deskset::testing::ScriptedDialogs;
 
 namespace {
 
@@ -42,7 +44,7 @@ class SaverTest : public ::testing::Test {
   }
 
   ManualTicks ticks;
-  deskset::testing::ScriptedDialogs dialogs{QStringLiteral("SCRSAVE:screen")};
+  ScriptedDialogs dialogs{QStringLiteral("SCRSAVE:screen")};
   deskset::forms::Program program{QStringLiteral("SCRSAVE:screen"), dialogs};
   screen::Form1* form = nullptr;
   QWidget* sky = nullptr;
@@ -100,6 +102,39 @@ TEST_F(SaverTest, TheFourthMovementOverTheSkyEndsIt) {
     EXPECT_FALSE(dialogs.ended());
   }
   QTest::mouseMove(sky, QPoint(200, 300));
+  EXPECT_TRUE(dialogs.ended());
+}
+
+// On a screen wider and taller than the sky picture (1204 by 900 pixels) the
+// window beyond it shows the same air, and ends the saver as the picture does.
+TEST_F(SaverTest, TheWholeWindowIsSkyOnAWideScreen) {
+  form->setGeometry(0, 0, 1920, 1080);
+  ASSERT_EQ(sky->size(), QSize(1920, 1080));
+  const QPoint beyond[] = {{1500, 300}, {300, 1000}, {1900, 1070}};
+  for (const QPoint at : beyond) {
+    SCOPED_TRACE(at.x());
+    // A button there ends it.
+    {
+      ScriptedDialogs clicked{QStringLiteral("SCRSAVE:screen")};
+      deskset::forms::Program other{QStringLiteral("SCRSAVE:screen"), clicked};
+      other.registerScreen<screen::Form1>(QStringLiteral("Form1"));
+      other.show(QStringLiteral("Form1"));
+      auto* f = other.screenAs<screen::Form1>(QStringLiteral("Form1"));
+      f->setGeometry(0, 0, 1920, 1080);
+      QTest::mouseClick(f->findChild<QWidget*>(QStringLiteral("Sky")), Qt::LeftButton, {}, at);
+      EXPECT_TRUE(clicked.ended());
+    }
+  }
+  // And the fourth movement there (sent to the window itself: the test's
+  // screen is smaller than the window).
+  const auto move = [&](QPoint at) {
+    QMouseEvent event(QEvent::MouseMove, at, sky->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(sky, &event);
+  };
+  for (int i = 0; i < 3; ++i) move(beyond[0] + QPoint(10 * i, 0));
+  EXPECT_EQ(form->MoveCount, 3);
+  EXPECT_FALSE(dialogs.ended());
+  move(beyond[1]);
   EXPECT_TRUE(dialogs.ended());
 }
 

@@ -5,7 +5,10 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
+
+class QMenu;
 
 namespace deskset::forms {
 
@@ -24,15 +27,27 @@ class TextBox : public QLineEdit {
   void focusOutEvent(QFocusEvent* event) override;
 };
 
-// A command button pressed as the screens expect: a press by the mouse, by its
-// access key or by Enter first takes the focus, so the lost-focus step of the
-// box that had it runs before the button's own step. A step that refuses (it
-// keeps the focus in its box, disables or hides the screen, ends the program)
-// stops the press, and the button never looks pressed for it.
+// A caption as it reads: without the "&" before its access key ("&&" is one "&").
+QString captionText(QString caption);
+
+// A command button with one press path. Every way in (a click, its access
+// key, Enter or Space, a screen reader's press action, a call of click())
+// first takes the focus, so the lost-focus step of the box that had it runs
+// before the button's own step. A step that refuses (it keeps the focus in
+// its box, disables or hides the screen, ends the program) stops the press,
+// and the button never looks pressed for it. The button's step runs through
+// runStep: an error that escapes it is told, and the program goes on.
 class CommandButton : public QPushButton {
   Q_OBJECT
  public:
   explicit CommandButton(const QString& caption, QWidget* parent = nullptr);
+
+  // A press by the program, through the same path as the user's. (Qt's own
+  // QAbstractButton::click(), called through a base class, is the bare signal.)
+  void click();
+  // A press by the accessibility press action: carried out from the event
+  // loop, so that the screen reader that asked is not kept waiting on a box.
+  void pressLater();
 
   // Whether a lost-focus step that keeps the focus in its box stops the
   // press (the default). Off, the button's step runs after any such step, as
@@ -43,14 +58,36 @@ class CommandButton : public QPushButton {
  protected:
   bool event(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
+  void press(Qt::FocusReason reason);
+  // The step, once the focus is taken, unless the focus step refused it.
+  void runPressedStep();
   // Takes the focus as a press does; false when a step refused the press.
   bool takeFocusForPress(Qt::FocusReason reason);
   bool pressAllowed() const;
 
   bool refocusStopsPress_ = true;
+};
+
+// An option button of a group (the options with one parent). The arrow keys
+// move to the next or previous option of the group and choose it, round from
+// the last to the first; the focus alone chooses nothing. The focus mark
+// shows on any background.
+class Option : public QRadioButton {
+  Q_OBJECT
+ public:
+  explicit Option(const QString& caption, QWidget* parent = nullptr);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QList<Option*> group() const;
 };
 
 // A label whose caption is always plain text: typed names never read as markup.
@@ -69,7 +106,10 @@ class Label : public QLabel {
 // A picture that takes clicks. It is sized to its picture unless stretched
 // to its designed place. A picture that cannot be loaded shows a plain
 // placeholder of the expected size naming the file, and still takes clicks.
-// Given a focus policy, it shows the focus and Enter or Space clicks it.
+// A pressable picture (one that leads on, say) takes the focus in the tab
+// order, shows it, and is pressed by Enter or Space and by a screen reader's
+// press action as by a click; assistive tools see a button of its name.
+// Others are pictures to them, named if they are given a name.
 class Image : public QWidget {
   Q_OBJECT
  public:
@@ -86,6 +126,12 @@ class Image : public QWidget {
   // Stretched, the picture fills the control's designed size.
   void setStretch(bool on);
   bool stretch() const { return stretch_; }
+
+  void setPressable(const QString& accessibleName);
+  bool isPressable() const { return pressable_; }
+  // A press by a key, the program or the accessibility action.
+  void press();
+  void pressLater();
 
   QSize sizeHint() const override;
 
@@ -107,6 +153,7 @@ class Image : public QWidget {
   QPixmap picture_;
   QString missing_;
   bool stretch_ = false;
+  bool pressable_ = false;
 };
 
 // A drawn shape: rectangle, square, oval, circle, rounded rectangle or
@@ -149,5 +196,10 @@ class Line : public QWidget {
   QColor color_ = Qt::black;
   int width_ = 1;
 };
+
+// The pop-up menu of a control, by keys: the Menu key and Shift+F10 open it
+// at the control while the control has the focus, with its first item
+// active. What the mouse does stays the screen's own.
+void popUpOnMenuKeys(QWidget* control, QMenu* menu);
 
 }  // namespace deskset::forms

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "forms/step.h"
+
 namespace deskset::forms {
 
 ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
@@ -40,7 +42,7 @@ void ListBox::selectionMoved() {
     clickPending_ = true;
     return;
   }
-  emit Click();
+  runStep(this, [this] { emit Click(); });
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event) {
@@ -73,7 +75,7 @@ void ListBox::mouseReleaseEvent(QMouseEvent* event) {
   QListWidget::mouseReleaseEvent(event);
   if (!clickPending_) return;
   clickPending_ = false;
-  if (listIndex() >= 0) emit Click();
+  if (listIndex() >= 0) runStep(this, [this] { emit Click(); });
 }
 
 }  // namespace deskset::forms

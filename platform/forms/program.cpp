@@ -14,6 +14,14 @@ Program::~Program() {
 
 void Program::registerScreen(const QString& name, Factory make) { factories_.insert(name, std::move(make)); }
 
+Program* Program::of(const QObject* object) {
+  for (const QObject* o = object; o; o = o->parent()) {
+    if (auto* screen = qobject_cast<const Screen*>(o)) return &screen->program();
+    if (auto* program = qobject_cast<const Program*>(o)) return const_cast<Program*>(program);
+  }
+  return nullptr;
+}
+
 QString Program::unqualifiedName(const char* className) {
   const QString name = QString::fromLatin1(className);
   return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);

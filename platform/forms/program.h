@@ -22,6 +22,9 @@ class Program : public QObject {
   ~Program() override;
 
   const QString& title() const { return title_; }
+  // The program an object belongs to: a screen's, or the one it was made in;
+  // nullptr for an object of no program.
+  static Program* of(const QObject* object);
   deskset::Dialogs& dialogs() const { return dialogs_; }
 
   using Factory = std::function<Screen*(Program&)>;

@@ -5,36 +5,83 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRadioButton>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include "design.h"
 #include "forms/controls.h"
 #include "forms/listbox.h"
 #include "forms/program.h"
 #include "forms/timer.h"
+#include "forms/windowpresses.h"
 
 namespace deskset::forms {
 
 namespace {
-QString plainCaption(QString caption) {
-  caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-  caption.remove(QLatin1Char('&'));
-  caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-  return caption.trimmed();
-}
+QString plainCaption(const QString& caption) { return captionText(caption).trimmed(); }
 
 void buddy(QLabel* label, QWidget* box) {
   if (!label) return;
   label->setBuddy(box);
   box->setAccessibleName(plainCaption(label->text()));
 }
+
+// The system's colours of an active title bar and of the window frame.
+constexpr quint32 kActiveTitle = 0x80000002u;
+constexpr quint32 kWindowFrame = 0x80000006u;
+
+// The caption of a screen that has no frame from the window manager.
+// Dragging it moves the window, through the window manager where there is one.
+class TitleBar : public QWidget {
+ public:
+  explicit TitleBar(QWidget* parent) : QWidget(parent), caption_(new QLabel(this)) {
+    setObjectName(QStringLiteral("TitleBar"));
+    caption_->setObjectName(QStringLiteral("Caption"));
+    caption_->setTextFormat(Qt::PlainText);
+    QFont f = QApplication::font();
+    f.setBold(true);
+    caption_->setFont(f);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(6, 3, 6, 3);
+    row->addWidget(caption_);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, deskset::colorFromCode(kActiveTitle));
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+  }
+  void setCaption(const QString& text) { caption_->setText(text); }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton) return;
+    QWindow* handle = window()->windowHandle();
+    if (handle && handle->startSystemMove()) return;
+    // No window manager to move it: the title bar does.
+    dragFrom_ = event->globalPosition().toPoint() - window()->pos();
+    dragging_ = true;
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (dragging_ && (event->buttons() & Qt::LeftButton)) window()->move(event->globalPosition().toPoint() - dragFrom_);
+  }
+  void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
+
+ private:
+  QLabel* caption_;
+  QPoint dragFrom_;
+  bool dragging_ = false;
+};
 }  // namespace
 
 Screen::Screen(Program& program, const QString& name) : program_(program), client_(new QWidget(this)) {
+  keepPressesToTheirWindows();
   setObjectName(name);
   setAttribute(Qt::WA_DeleteOnClose, false);
   client_->setObjectName(name + QStringLiteral("_client"));
@@ -64,8 +111,8 @@ void Screen::setBackColor(quint32 colorCode) {
 }
 
 void Screen::keepMenuBarColour() {
-  QWidget* bar = menuWidget();
-  if (!bar) return;
+  QWidget* bar = headerMenus_ ? headerMenus_ : menuWidget();
+  if (!bar || bar == header_) return;
   QPalette pal = bar->palette();
   pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
   bar->setPalette(pal);
@@ -78,19 +125,86 @@ void Screen::setDesignFont(const QString& family, double points, bool bold, bool
 void Screen::setDesignFont(const deskset::DesignFont& font) { setFont(font.toQFont()); }
 
 void Screen::setControlBox(bool on) {
-  Qt::WindowFlags flags = windowFlags() | Qt::Window;
-  if (on) {
-    flags &= ~Qt::CustomizeWindowHint;
-    flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
-  } else {
-    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    flags &= ~(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint);
-  }
-  setWindowFlags(flags);
+  controlBox_ = on;
+  applyFrame();
 }
 
 void Screen::setBorderless(bool on) {
-  setWindowFlag(Qt::FramelessWindowHint, on);
+  borderless_ = on;
+  applyFrame();
+}
+
+void Screen::applyFrame() {
+  // A window manager that draws a title bar may draw all its buttons on it
+  // whatever the hints ask (openbox does), so a screen without a control
+  // box takes no frame from the window manager at all.
+  const bool ownTitle = !controlBox_ && !borderless_;
+  Qt::WindowFlags flags = windowFlags() | Qt::Window;
+  const Qt::WindowFlags buttons = Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
+  if (controlBox_ && !borderless_) {
+    flags &= ~(Qt::CustomizeWindowHint | Qt::FramelessWindowHint);
+    flags |= Qt::WindowTitleHint | buttons;
+  } else {
+    flags |= Qt::CustomizeWindowHint | Qt::FramelessWindowHint;
+    flags &= ~(buttons | Qt::WindowTitleHint);
+  }
+  setWindowFlags(flags);
+  if (ownTitle && !titleBar_) {
+    header_ = new QWidget(this);
+    header_->setObjectName(QStringLiteral("Header"));
+    auto* column = new QVBoxLayout(header_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new TitleBar(header_);
+    bar->setCaption(windowTitle());
+    titleBar_ = bar;
+    column->addWidget(titleBar_);
+    // A menu bar made before stays, below the title.
+    if (auto* menus = qobject_cast<QMenuBar*>(menuWidget())) {
+      headerMenus_ = menus;
+      menus->setParent(header_);
+      column->addWidget(menus);
+    }
+    setMenuWidget(header_);
+  }
+  if (titleBar_) titleBar_->setVisible(ownTitle);
+  // The frame line that the window manager no longer draws.
+  setContentsMargins(ownTitle ? QMargins(1, 1, 1, 1) : QMargins());
+  update();
+}
+
+QMenuBar* Screen::screenMenuBar() {
+  if (!header_) return menuBar();
+  if (!headerMenus_) {
+    headerMenus_ = new QMenuBar(header_);
+    header_->layout()->addWidget(headerMenus_);
+  }
+  return headerMenus_;
+}
+
+void Screen::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowTitleChange && titleBar_)
+    static_cast<TitleBar*>(titleBar_)->setCaption(windowTitle());
+  // A window manager may still minimise a window from its own menu or
+  // keys; without a control box the screen comes straight back.
+  if (event->type() == QEvent::WindowStateChange && !controlBox_ && (windowState() & Qt::WindowMinimized))
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (!(windowState() & Qt::WindowMinimized)) return;
+          setWindowState(windowState() & ~Qt::WindowMinimized);
+          if (isVisible()) activateWindow();
+        },
+        Qt::QueuedConnection);
+}
+
+void Screen::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  if (controlBox_ || borderless_) return;
+  QPainter p(this);
+  p.setPen(deskset::colorFromCode(kWindowFrame));
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void Screen::setPlacement(Placement placement) { placement_ = placement; }
@@ -144,8 +258,8 @@ QCheckBox* Screen::addCheck(const QString& name, const QString& caption, QRect t
   return check;
 }
 
-QRadioButton* Screen::addOption(const QString& name, const QString& caption, QRect twips, QWidget* in) {
-  auto* option = new QRadioButton(caption, in ? in : client_);
+Option* Screen::addOption(const QString& name, const QString& caption, QRect twips, QWidget* in) {
+  auto* option = new Option(caption, in ? in : client_);
   place(option, name, twips);
   return option;
 }
@@ -189,7 +303,7 @@ QMenu* Screen::addMenu(const QString& name, const QString& caption, bool visible
   auto* menu = new QMenu(caption, this);
   menu->setObjectName(name);
   if (visible) {
-    menuBar()->addMenu(menu);
+    screenMenuBar()->addMenu(menu);
     keepMenuBarColour();
   }
   return menu;

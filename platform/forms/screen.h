@@ -16,7 +16,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
-class QRadioButton;
+class QMenuBar;
 
 namespace deskset {
 class Dialogs;
@@ -30,6 +30,7 @@ class Image;
 class Label;
 class Line;
 class ListBox;
+class Option;
 class Program;
 class Shape;
 class TextBox;
@@ -52,8 +53,12 @@ class Screen : public QMainWindow {
   // The screen's font, which its controls take unless they set their own.
   void setDesignFont(const QString& family, double points, bool bold = false, bool italic = false);
   void setDesignFont(const deskset::DesignFont& font);
-  // Without a control box the window has no close, minimise or maximise button.
+  // Without a control box the window has no system menu and no close,
+  // minimise or maximise button, under any window manager: the window
+  // manager draws no frame, and the screen shows its caption in a title bar
+  // of its own, by which it is moved.
   void setControlBox(bool on);
+  bool hasControlBox() const { return controlBox_; }
   // No border and no title bar at all.
   void setBorderless(bool on);
   enum class Placement { SystemDefault, CenterScreen, Maximized, FullScreen };
@@ -72,7 +77,8 @@ class Screen : public QMainWindow {
   QComboBox* addCombo(const QString& name, QRect twips, bool editable, QLabel* label = nullptr,
                       QWidget* in = nullptr);
   QCheckBox* addCheck(const QString& name, const QString& caption, QRect twips, QWidget* in = nullptr);
-  QRadioButton* addOption(const QString& name, const QString& caption, QRect twips, QWidget* in = nullptr);
+  // Options with one parent are one group: the arrow keys move and choose among them.
+  Option* addOption(const QString& name, const QString& caption, QRect twips, QWidget* in = nullptr);
   QGroupBox* addFrame(const QString& name, const QString& caption, QRect twips, QWidget* in = nullptr);
   // An image at its place, sized to its picture unless stretched to `twips`.
   Image* addImage(const QString& name, QRect twips, const QPixmap& picture = {}, bool stretch = false,
@@ -108,11 +114,15 @@ class Screen : public QMainWindow {
 
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void fitWindow();
   void keepMenuBarColour();
   void applyPlacement();
+  void applyFrame();
+  QMenuBar* screenMenuBar();
 
   Program& program_;
   QWidget* client_;
@@ -120,6 +130,11 @@ class Screen : public QMainWindow {
   bool placed_ = false;
   bool fixedClient_ = false;
   Placement placement_ = Placement::SystemDefault;
+  bool controlBox_ = true;
+  bool borderless_ = false;
+  QWidget* header_ = nullptr;    // the own title bar, and the menu bar below it
+  QWidget* titleBar_ = nullptr;
+  QMenuBar* headerMenus_ = nullptr;
 };
 
 }  // namespace deskset::forms

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "forms/step.h"
+
 namespace deskset::forms {
 
 class RealTicks : public TickSource {
@@ -58,7 +60,7 @@ void Timer::rearm() {
 }
 
 void Timer::fire() {
-  if (enabled_ && interval_ > 0) emit tick();
+  if (enabled_ && interval_ > 0) runStep(this, [this] { emit tick(); });
 }
 
 int Timer::frameInterval() {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "forms/screen.h"
 #include "forms/timer.h"
 #include "scripted_dialogs.h"
+#include "widget_input.h"
 
 using namespace deskset::forms;
 using deskset::testing::ScriptedDialogs;
@@ -159,6 +161,7 @@ TEST_F(FormsTest, LabelsShowMarkupAsTyped) {
 struct PressCase {
   const char* name;
   std::function<void(Sample&)> press;
+  friend void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PressTest : public FormsTest, public ::testing::WithParamInterface<PressCase> {};
@@ -196,7 +199,7 @@ TEST_P(PressTest, AStepThatEndsTheProgramStopsThePress) {
 
 // A step that sends the focus on to another box refuses nothing.
 TEST_P(PressTest, AStepThatMovesTheFocusOnLetsThePressGoOn) {
-  if (std::string(GetParam().name) == "TabThenEnter") GTEST_SKIP() << "Tab lands in the box the step chose";
+  if (std::string(GetParam().name).starts_with("Tab")) GTEST_SKIP() << "Tab lands in the box the step chose";
   Sample* s = shown();
   s->Text1->setFocus();
   s->forward = true;
@@ -215,7 +218,7 @@ TEST_P(PressTest, WithRefocusAllowedTheStepRunsAfterTheRefusal) {
   GetParam().press(*s);
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("refused")});
   // Tab never leaves the refusing box, so only a press on the button goes on.
-  EXPECT_EQ(s->clicks, std::string(GetParam().name) == "TabThenEnter" ? 0 : 1);
+  EXPECT_EQ(s->clicks, std::string(GetParam().name).starts_with("Tab") ? 0 : 1);
   EXPECT_FALSE(s->Command1->isDown());
   s->refuse = false;
   s->endOnLeave = true;
@@ -236,7 +239,16 @@ INSTANTIATE_TEST_SUITE_P(
                     s.Text2->hide();  // the button is next in the tab order
                     QTest::keyClick(s.Text1, Qt::Key_Tab);
                     if (QApplication::focusWidget() == s.Command1) QTest::keyClick(s.Command1, Qt::Key_Return);
-                  }}),
+                  }},
+        PressCase{"TabThenSpace",
+                  [](Sample& s) {
+                    s.Text2->hide();
+                    QTest::keyClick(s.Text1, Qt::Key_Tab);
+                    if (QApplication::focusWidget() == s.Command1) QTest::keyClick(s.Command1, Qt::Key_Space);
+                  }},
+        // A screen reader's or a switch device's press moves no focus itself.
+        PressCase{"Accessibility", [](Sample& s) { deskset::testing::pressByAccessibility(s.Command1); }},
+        PressCase{"Program", [](Sample& s) { s.Command1->click(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormsTest, EnterAndSpacePressAFocusedButton) {
@@ -338,6 +350,11 @@ TEST_F(FormsTest, DesignedColoursReachEveryKindOfControl) {
       EXPECT_EQ(c->palette().color(role), QColor(255, 255, 0)) << c->objectName().toStdString();
     EXPECT_TRUE(c->autoFillBackground());
   }
+  // An option's caption takes the colour; its mark stays dark in its white box.
+  QRadioButton* option = s->addOption(QStringLiteral("Option1"), QStringLiteral("Gangtok"), {0, 0, 1500, 300});
+  setForeColor(option, 0x0080FF80u);
+  EXPECT_EQ(option->palette().color(QPalette::WindowText), QColor(0x80, 0xFF, 0x80));
+  EXPECT_EQ(option->palette().color(QPalette::Text), QApplication::palette().color(QPalette::Text));
   // A label drawn with its colours, not the screen's.
   const QImage drawn = s->Label1->grab().toImage();
   EXPECT_EQ(drawn.pixelColor(drawn.width() - 1, drawn.height() - 1), QColor(255, 255, 0));
