@@ -44,7 +44,9 @@ void TextBox::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   const Qt::FocusReason r = event->reason();
   if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return;
-  const QPointer<QWidget> going = QApplication::focusWidget();
+  // Where the focus went in this window; the application's focus may lie in
+  // another, active one.
+  const QPointer<QWidget> going = window()->focusWidget();
   const QPointer<TextBox> self(this);
   const bool ran = runStep(this, [this] { emit lostFocus(); });
   // A step stopped by an error keeps the focus in its box, and the move
@@ -91,7 +93,18 @@ void CommandButton::runPressedStep() {
 
 bool CommandButton::takeFocusForPress(Qt::FocusReason reason) {
   const QPointer<CommandButton> self(this);
-  if (focusPolicy() != Qt::NoFocus && window()->focusWidget() != this) setFocus(reason);
+  if (focusPolicy() != Qt::NoFocus && window()->focusWidget() != this) {
+    const QPointer<QWidget> leaving = window()->focusWidget();
+    const bool active = window()->isActiveWindow();
+    setFocus(reason);
+    // In a window that is not active (an assistive tool may press there) Qt
+    // moves the focus without telling the box it leaves; tell it, so that
+    // its lost-focus step runs before the press as it does anywhere else.
+    if (!active && self && leaving && leaving != this && window()->focusWidget() == this) {
+      QFocusEvent out(QEvent::FocusOut, reason);
+      QCoreApplication::sendEvent(leaving, &out);
+    }
+  }
   return self && pressAllowed();
 }
 

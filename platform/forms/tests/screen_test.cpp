@@ -251,6 +251,27 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"Program", [](Sample& s) { s.Command1->click(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An assistive tool can press a button of a window that is not the active
+// one: the box it leaves still runs its lost-focus step first, and may refuse.
+TEST_F(FormsTest, APressInAWindowThatIsNotActiveRunsTheLostFocusStepFirst) {
+  Sample* s = shown();
+  s->Text1->setFocus();
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_FALSE(s->isActiveWindow());
+  QObject::connect(s->Text1, &TextBox::lostFocus, s, [s] { s->order << QStringLiteral("lost"); });
+  s->refuse = true;
+  deskset::testing::pressByAccessibility(s->Command1);
+  EXPECT_EQ(s->order, QStringList{QStringLiteral("lost")});
+  EXPECT_EQ(s->clicks, 0);
+  EXPECT_EQ(s->focusWidget(), s->Text1);
+  s->refuse = false;
+  deskset::testing::pressByAccessibility(s->Command1);
+  EXPECT_EQ(s->order, (QStringList{QStringLiteral("lost"), QStringLiteral("lost"), QStringLiteral("click")}));
+}
+
 TEST_F(FormsTest, EnterAndSpacePressAFocusedButton) {
   Sample* s = shown();
   s->Command1->setFocus();
