@@ -30,3 +30,18 @@ function(deskset_add_app name)
   add_executable(${name} ${A_MAIN})
   target_link_libraries(${name} PRIVATE ${name}_screens)
 endfunction()
+
+# deskset_add_start_bench(NAME PROGRAMS ...): the start benchmark NAME, built
+# from NAME.cpp over bench/startbench.h and run by hand; it times PROGRAMS
+# through the shared harness, firstpaint.
+function(deskset_add_start_bench name)
+  cmake_parse_arguments(B "" "" "PROGRAMS" ${ARGN})
+  add_executable(${name} ${name}.cpp)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+  target_link_libraries(${name} PRIVATE Qt6::Core)
+  target_compile_definitions(${name} PRIVATE
+    DESKSET_DATA_DIR="${DESKSET_DATA_DIR}"
+    DESKSET_FILES_DIR="${DESKSET_FILES_DIR}"
+    DESKSET_FORMS_DIR="${CMAKE_BINARY_DIR}/lib/forms")
+  add_dependencies(${name} firstpaint ${B_PROGRAMS})
+endfunction()
