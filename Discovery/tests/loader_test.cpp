@@ -1,5 +1,7 @@
 // The control as a container gets it: from a .ui form through QUiLoader.
+#include <QFile>
 #include <QLineEdit>
+#include <QUiLoader>
 
 #include "controlhost.h"
 #include "fixture.h"
@@ -19,4 +21,10 @@ TEST(FormLoader, BuildsTheControlFromTheFormWithItsProperties) {
   control->setProperty("dataSource", source);
   window->show();
   EXPECT_EQ(control->findChild<QLineEdit*>("Text1")->text(), "Alexander Fleming");
+}
+
+TEST(FormLoader, NeedsNoPluginFolderButOurs) {
+  QFile form(FINDER_CARD_FORM);
+  ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+  EXPECT_EQ(deskset::container::loaderFor(form.readAll())->pluginPaths(), deskset::container::pluginFolders());
 }
