@@ -49,7 +49,7 @@ class Sky : public QWidget {
   explicit Sky(Form1& form)
       : QWidget(form.client()),
         form_(form),
-        sky_(deskset::forms::compiledPicture(QStringLiteral(":/screen/sky.png"))),
+        sky_(deskset::forms::compiledPicture(QStringLiteral(":/screen/sky.bmp"))),
         airliner_(deskset::forms::compiledPicture(QStringLiteral(":/screen/airliner.png"))),
         aeroplane_(QStringLiteral(":/screen/aeroplane.svg")) {
     setObjectName(QStringLiteral("Sky"));

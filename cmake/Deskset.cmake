@@ -148,8 +148,14 @@ function(deskset_render_pictures)
   # A resource file listing the rendered pictures, rewritten only when it
   # changes so that a new configure does not rebuild it.
   set(qrc "<RCC>\n  <qresource prefix=\"/${P_PREFIX}\">\n")
+  # A bitmap is kept uncompressed: read as it stands, it is ready sooner
+  # than any compressed picture is unpacked.
   foreach(alias ${aliases})
-    string(APPEND qrc "    <file>${alias}</file>\n")
+    if(alias MATCHES "\\.bmp$")
+      string(APPEND qrc "    <file compression-algorithm=\"none\">${alias}</file>\n")
+    else()
+      string(APPEND qrc "    <file>${alias}</file>\n")
+    endif()
   endforeach()
   string(APPEND qrc "  </qresource>\n</RCC>\n")
   file(WRITE ${out_dir}.qrc.new "${qrc}")
