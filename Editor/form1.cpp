@@ -22,6 +22,7 @@
 #include "commondialog/commondialog.h"
 #include "design.h"
 #include "dialogs.h"
+#include "forms/pictures.h"
 #include "forms/program.h"
 #include "forms/timer.h"
 #include "paths.h"
@@ -50,7 +51,7 @@ Form1::Form1(deskset::forms::Program& program, cd::Backend& dialogBackend)
     : Screen(program, QStringLiteral("Form1")),
       openHelp([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
   setCaption(QString::fromLatin1(kUntitled));
-  setWindowIcon(QIcon(QStringLiteral(":/editor/editor.png")));
+  setWindowIcon(QIcon(deskset::forms::compiledPicture(QStringLiteral(":/editor/editor.png"))));
   setPlacement(Placement::Maximized);
   setDesignFont(QStringLiteral("MS Sans Serif"), 8);
 
@@ -136,7 +137,8 @@ void Form1::createToolbar() {
   static const char* const pictures[] = {"new", "open", "save", "cut", "copy", "paste", "font"};
   for (int i = 0; i < 7; ++i) {
     const QString key = QString::fromLatin1(keys[i]);
-    QAction* b = Toolbar1->addAction(QIcon(QStringLiteral(":/editor/%1.png").arg(QLatin1String(pictures[i]))), key);
+    QAction* b = Toolbar1->addAction(
+        QIcon(deskset::forms::compiledPicture(QStringLiteral(":/editor/%1.png").arg(QLatin1String(pictures[i])))), key);
     b->setObjectName(QStringLiteral("Toolbar1_") + key);
     b->setData(key);
     b->setToolTip(key);

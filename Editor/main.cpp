@@ -4,12 +4,15 @@
 #include "commondialog/commondialog.h"
 #include "dialogs.h"
 #include "form1.h"
+#include "forms/pictures.h"
 #include "forms/program.h"
+#include "forms/programstyle.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QApplication::setStyle(new deskset::forms::ProgramStyle);
   QApplication::setApplicationName(QString::fromLatin1(editor::kProgramTitle));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/editor/editor.png")));
+  QApplication::setWindowIcon(QIcon(deskset::forms::compiledPicture(QStringLiteral(":/editor/editor.png"))));
   // The program ends through Exit or the window's close box, after its
   // save question, never because a box closed.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -5,9 +5,11 @@
 #include "loandesk.h"
 #include "paths.h"
 #include "screen.h"
+#include "forms/programstyle.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QApplication::setStyle(new deskset::forms::ProgramStyle);
   QApplication::setOrganizationName(QStringLiteral("deskset"));
   QApplication::setApplicationName(QStringLiteral("dwellfund"));
   QApplication::setFont(dwellfund::sansFont(8.25, false));

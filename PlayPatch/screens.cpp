@@ -12,6 +12,7 @@
 #include "forms/controls.h"
 #include "forms/listbox.h"
 #include "forms/look.h"
+#include "forms/pictures.h"
 #include "forms/program.h"
 #include "forms/timer.h"
 #include "numbers.h"
@@ -27,7 +28,9 @@ QFont designedFont(const char* family, double points, bool bold = false, bool it
   return deskset::designFont(QString::fromLatin1(family), points, bold, italic);
 }
 
-QPixmap picture(const QString& name) { return QPixmap(QStringLiteral(":/tallytots/%1.png").arg(name)); }
+QPixmap picture(const QString& name) {
+  return deskset::forms::compiledPicture(QStringLiteral(":/tallytots/%1.png").arg(name));
+}
 
 // A label that grows to its text from its designed top left.
 void sizeToText(QLabel* label) {

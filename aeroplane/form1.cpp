@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "design.h"
+#include "forms/pictures.h"
 #include "forms/program.h"
 #include "forms/timer.h"
 
@@ -48,8 +49,8 @@ class Sky : public QWidget {
   explicit Sky(Form1& form)
       : QWidget(form.client()),
         form_(form),
-        sky_(QStringLiteral(":/screen/sky.png")),
-        airliner_(QStringLiteral(":/screen/airliner.png")),
+        sky_(deskset::forms::compiledPicture(QStringLiteral(":/screen/sky.bmp"))),
+        airliner_(deskset::forms::compiledPicture(QStringLiteral(":/screen/airliner.png"))),
         aeroplane_(QStringLiteral(":/screen/aeroplane.svg")) {
     setObjectName(QStringLiteral("Sky"));
     setMouseTracking(true);

@@ -1,5 +1,6 @@
 // The control as a container gets it: from a .ui form through QUiLoader.
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUiLoader>
 
 #include "controlhost.h"
 #include "fixture.h"
@@ -112,4 +114,10 @@ TEST(FormLoader, EachFormTakesThePasswordSetForItAlone) {
     EXPECT_EQ(name->text().isEmpty(), c.taken);  // a new, empty row
   }
   EXPECT_EQ(db.count("Discovery"), rows);  // an untouched new row is dropped
+}
+
+TEST(FormLoader, NeedsNoPluginFolderButOurs) {
+  QFile form(FINDER_CARD_FORM);
+  ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+  EXPECT_EQ(deskset::container::loaderFor(form.readAll())->pluginPaths(), deskset::container::pluginFolders());
 }

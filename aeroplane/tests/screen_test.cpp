@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 TEST(SaverPictures, AreTheProgramsOwnAtTheirSizes) {
-  EXPECT_EQ(QPixmap(QStringLiteral(":/screen/sky.png")).size(), QSize(1204, 900));
+  EXPECT_EQ(QPixmap(QStringLiteral(":/screen/sky.bmp")).size(), QSize(1204, 900));
   EXPECT_EQ(QPixmap(QStringLiteral(":/screen/airliner.png")).size(), QSize(68, 24));
   EXPECT_TRUE(QSvgRenderer(QStringLiteral(":/screen/aeroplane.svg")).isValid());
 }

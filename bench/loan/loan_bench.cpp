@@ -1,8 +1,7 @@
 // The loan register over 100,000 cases: Refresh Data until the grid has
 // painted its first screen, and the memory that holds, beside the three
 // queries the work could need (every rowid, the rows of a first screen, every
-// row). Then the program's start to its first painted screen with the sample
-// rows, 100,000 and 1,000,000 cases, beside an empty window shown and painted.
+// row). The program's start is loan_start's.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -12,7 +11,6 @@
 #include <QSqlRecord>
 #include <map>
 #include <memory>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -118,29 +116,6 @@ void QueryEveryRowAndColumn(benchmark::State& state) { query(state, "select * fr
 BENCHMARK(QueryEveryRowid)->Unit(benchmark::kMillisecond);
 BENCHMARK(QueryFirstScreenOfRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(QueryEveryRowAndColumn)->Unit(benchmark::kMillisecond);
-
-// A program's start to its first painted screen, timed from outside with the
-// process start included: loan_start with args, run to its end.
-void startToFirstPaint(benchmark::State& state, const QStringList& args) {
-  const QString program = QCoreApplication::applicationDirPath() + "/loan_start";
-  for (auto _ : state) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(program, args);
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0) state.SkipWithError("loan_start failed");
-  }
-}
-
-// The floor: an empty main window of the register's size.
-void EmptyWindowStartToFirstPaint(benchmark::State& state) { startToFirstPaint(state, {"empty"}); }
-BENCHMARK(EmptyWindowStartToFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-
-// The register's start. Argument: cases in the table (0: the sample rows).
-void RegisterStartToFirstPaint(benchmark::State& state) {
-  startToFirstPaint(state, {"register", database(static_cast<int>(state.range(0))).path()});
-}
-BENCHMARK(RegisterStartToFirstPaint)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 }  // namespace
 

@@ -1,47 +1,29 @@
-// Starts, paints its first screen, and ends: "empty" shows an empty main
-// window of the register's size; "register DB" starts the loan desk on DB as
-// the program does and waits for the grid's first paint. loan_bench times it
-// from outside, process start included.
-#include <QApplication>
-#include <QMainWindow>
-#include <QTimer>
-#include <cstring>
-#include <memory>
+// loan_start [--rounds N] [--program PATH]: the loan desk's start to its
+// register's first paint, with the sample cases, 100,000 and 1,000,000, each
+// beside an empty window of the register's size.
+#include <QCoreApplication>
 
-#include "datagrid.h"
-#include "form7.h"
-#include "loandesk.h"
-#include "dialogs.h"
-
-namespace {
-// Ends the program once target has painted.
-class FirstPaint : public QObject {
- public:
-  explicit FirstPaint(QWidget* target) : target_(target) { target->installEventFilter(this); }
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (o == target_ && e->type() == QEvent::Paint)
-      QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    return false;
-  }
-
- private:
-  QWidget* target_;
-};
-}  // namespace
+#include "startbench.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  if (argc >= 2 && std::strcmp(argv[1], "empty") == 0) {
-    QMainWindow window;
-    window.resize(1280, 1024);
-    FirstPaint done(&window);
-    window.show();
-    return QApplication::exec();
+  QCoreApplication app(argc, argv);
+  bench::StartHome home(argc, argv);
+  const QString program = QStringLiteral("dwellfund");
+  home.database(QStringLiteral("loan.sql"), QStringLiteral("loan.mdb"));
+  int status = home.time(QStringLiteral("dwellfund, sample cases"), program);
+  for (const int cases : {100000, 1000000}) {
+    // The sample's first case copied under new loan numbers.
+    const QString file = QStringLiteral("loan-%1.mdb").arg(cases);
+    home.database(QStringLiteral("loan.sql"), file,
+                  QStringLiteral("with recursive n(i) as (select count(*) + 1 from loan union all select i + 1 from n where i < %1) "
+                                 "insert into loan select l.Name, l.Address, l.Contact_No, l.Age, "
+                                 "l.\"Emp/Bus_details\", l.Net_sal, l.Property_Cost, l.Loan_req, l.Property_add, "
+                                 "l.Bank_det, l.Ref_details, l.Guarantor_inc, l.Guarantor_det, l.Max_elig, "
+                                 "l.Repay_term, l.EMI_factor, l.Loan_sanc, l.Monthly_EMI, 100000 + n.i "
+                                 "from n join (select * from loan limit 1) l;")
+                      .arg(cases));
+    home.setSetting(program, QStringLiteral("Data1/DatabaseName"), file);
+    status |= home.time(QStringLiteral("dwellfund, %1 cases").arg(cases), program);
   }
-  if (argc < 3) return 2;
-  deskset::QtDialogs dialogs(QStringLiteral("Housing Loan"));
-  dwellfund::LoanDesk desk(dialogs, QString::fromLocal8Bit(argv[2]));
-  if (!desk.start()) return 1;
-  FirstPaint done(desk.form7().DBGrid1->viewport());
-  return QApplication::exec();
+  return status;
 }

@@ -1,17 +1,28 @@
 #pragma once
 // The container for control libraries: opens a .ui form through QUiLoader,
 // which builds each control from its Designer plugin.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
+class QUiLoader;
 class QWidget;
 
 namespace deskset::container {
 
-// Where the control plugins are looked for: our build's lib/designer folder
-// beside the program's bin folder, then Qt's own plugin paths.
+// Where our control plugins are looked for: our build's lib/designer folder
+// beside the program's bin folder.
 QStringList pluginFolders();
+
+// Qt's own Designer plugin folders.
+QStringList qtPluginFolders();
+
+// A loader for the form: over our plugin folders, and over Qt's own only
+// where the form names a custom widget that ours do not provide. Qt's own (a
+// Quick widget among them) would load a dozen libraries into every start that
+// needs none of them.
+std::unique_ptr<QUiLoader> loaderFor(const QByteArray& form);
 
 // The form as a window, or null with the reason in *error. The window
 // carries the form's name (formname.h), so its controls know their form.

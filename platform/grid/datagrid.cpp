@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
+#include "celldelegate.h"
 #include "numbers.h"
 
 namespace deskset {
@@ -152,6 +153,7 @@ QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, in
 DataGrid::DataGrid(DataControl& data, Dialogs& dialogs, QWidget* parent)
     : QTableView(parent), data_(&data), model_(new RecordSetModel(data, dialogs, this)) {
   setModel(model_);
+  setItemDelegate(new CellDelegate(this));
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setWordWrap(false);

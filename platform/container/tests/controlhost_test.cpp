@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUiLoader>
 
 #include "controlhost.h"
 #include "formname.h"
@@ -63,6 +64,22 @@ TEST(ControlHost, LoadsAFormNamedByItsFileOrSaysWhyNot) {
   EXPECT_EQ(deskset::container::formNameOf(nullptr), "");
   EXPECT_EQ(deskset::container::loadForm(dir.filePath("missing.ui"), &error), nullptr);
   EXPECT_TRUE(error.contains("missing.ui"));
+}
+
+TEST(ControlHost, LooksInQtsOwnPluginFoldersOnlyForAWidgetOursLack) {
+  using deskset::container::pluginFolders;
+  using deskset::container::qtPluginFolders;
+  const struct { const char* form; bool qtsOwn; } cases[] = {
+      {R"(<ui version="4.0"><widget class="QWidget" name="Plain"/></ui>)", false},
+      {R"(<ui version="4.0"><widget class="QWidget" name="Odd"><widget class="NoSuchWidget" name="W"/></widget>
+<customwidgets><customwidget><class>NoSuchWidget</class><extends>QWidget</extends></customwidget></customwidgets>
+</ui>)", true},
+      {"not a form", false},
+  };
+  for (const auto& c : cases) {
+    const QStringList folders = deskset::container::loaderFor(c.form)->pluginPaths();
+    EXPECT_EQ(folders, c.qtsOwn ? pluginFolders() + qtPluginFolders() : pluginFolders()) << c.form;
+  }
 }
 
 TEST(ControlHost, SetPasswordStoresOnlyAHashOfTwoMatchingEntries) {

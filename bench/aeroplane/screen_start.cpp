@@ -1,0 +1,11 @@
+// screen_start [--rounds N] [--program PATH]: the screen saver's start to its
+// sky's first paint, beside an empty window of the same size.
+#include <QCoreApplication>
+
+#include "startbench.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  bench::StartHome home(argc, argv);
+  return home.time(QStringLiteral("screen"), QStringLiteral("screen"));
+}

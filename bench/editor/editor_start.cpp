@@ -1,0 +1,11 @@
+// editor_start [--rounds N] [--program PATH]: the editor's start to its
+// window's first paint, beside an empty window of the same size.
+#include <QCoreApplication>
+
+#include "startbench.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  bench::StartHome home(argc, argv);
+  return home.time(QStringLiteral("editor"), QStringLiteral("editor"));
+}

@@ -1,0 +1,11 @@
+// menu_start [--rounds N] [--program PATH]: the billing program's start to its
+// welcome screen's first paint, beside an empty window of the same size.
+#include <QCoreApplication>
+
+#include "startbench.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  bench::StartHome home(argc, argv);
+  return home.time(QStringLiteral("menu"), QStringLiteral("menu"));
+}
