@@ -198,12 +198,13 @@ class Reader {
         break;
       case '~': text(QString(QChar(0x00A0))); break;
       case '_': text(QString(QChar(0x2011))); break;
+      case '-': text(QString(QChar(0x00AD))); break;  // the optional hyphen
       case '\r':
       case '\n': paragraph(); break;
       case '*':
         if (canSetDestination()) top().dest = Dest::Skip;  // no destination under \* is ours
         break;
-      default: break;                             // \- \| \: and the unknown
+      default: break;                             // \| \: and the unknown
     }
   }
 
@@ -377,12 +378,17 @@ class Reader {
 
   void text(const QString& t) { appendChars(reinterpret_cast<const char16_t*>(t.constData()), t.size()); }
 
+  // Control characters of a damaged file are not text: a screen reader
+  // would read them out. Tabs stay; breaks come as U+2028 and U+2029.
+  static bool isText(char16_t c) { return c >= 0xA0 || (c >= 0x20 && c < 0x7F) || c == '\t'; }
+
   void appendChars(const char16_t* chars, qsizetype count) {
     const Group& g = top();
     if (g.dest != Dest::Text || g.chars.hidden) return;
     if (!(g.chars == runState_) && !pending_.isEmpty()) flushRun();
     runState_ = g.chars;
-    pending_.append(reinterpret_cast<const QChar*>(chars), count);
+    for (qsizetype i = 0; i < count; ++i)
+      if (isText(chars[i])) pending_.append(QChar(chars[i]));
     parLast_ = false;
   }
 
