@@ -34,7 +34,8 @@ void RichTextBox::replaceDocument(QTextDocument* doc) {
   // set here are ours to delete, and old must not be read after that.
   const bool ours = old->parent() == this;
   doc->setParent(this);
-  doc->setDefaultFont(old->defaultFont());
+  // Setting it goes over every format of the document: only where it differs.
+  if (doc->defaultFont() != old->defaultFont()) doc->setDefaultFont(old->defaultFont());
   doc->setModified(false);
   setDocument(doc);
   if (ours) old->deleteLater();

@@ -214,6 +214,12 @@ TEST(RtfReader, ReadsEachConstruct) {
       {"the last paragraph mark opens no paragraph", "a\\par b\\par}", {run("a\nb", F0)}},
       {"an empty last paragraph before the mark stays", "a\\par\\par}", {run("a\n", F0)}},
       {"text after the document's group is not read", "a}b", {run("a", F0)}},
+      {"a colour table after text colours the text after it",
+       "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\cf1 x\\b b\\b0\\par{\\colortbl;\\red255\\green0\\blue0;}\\cf1 y}",
+       {run("x", F1), run("b", F1, 12, "b"), run("\n", F1), run("y", F1, 12, "", red)}},
+      {"a font table after text names the font of the text after it",
+       "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f1 x\\b b\\b0\\par{\\fonttbl{\\f1 Courier;}}\\f1 y}",
+       {run("x", F1), run("b", F1, 12, "b"), run("\n", F1), run("y", "Courier")}},
   };
   for (const Case& c : cases) {
     const QByteArray rtf = c.body.startsWith("{\\rtf") ? c.body : head + c.body;
@@ -240,6 +246,7 @@ TEST(RtfReader, ControlCharactersAreNotText) {
       {"the same as hex", "{\\rtf1 a\\'00b\\'01\\'0b\\'1f\\'7f c}", "ab c"},
       {"hex breaks are not breaks", "{\\rtf1 a\\'0d\\'0ab}", "ab"},
       {"the same as Unicode", "{\\rtf1 a\\u1?\\u0?b\\u127?\\u133?c}", "abc"},
+      {"an object's mark without its object", "{\\rtf1 a\\u-4?b\\uc0\\u65532 c}", "abc"},
       {"page 1252's undefined bytes", "{\\rtf1 a\\'81\\'8d\\'8f\\'90\\'9d b}", "a b"},
       {"a NUL inside a run keeps the run whole", "{\\rtf1{\\b bo\\'00ld}}", "bold"},
       {"tabs stay", "{\\rtf1 a\tb\\'09c\\tab d\\u9?e}", "a\tb\tc\td\te"},
