@@ -20,6 +20,7 @@
 
 #include "capslock.h"
 #include "commondialog/commondialog.h"
+#include "commondialog/printpages.h"
 #include "design.h"
 #include "dialogs.h"
 #include "forms/pictures.h"
@@ -296,10 +297,17 @@ void Form1::Print_Click() {
   CommonDialog1->Orientation = cd::Landscape;
   if (!CommonDialog1->ShowPrinter()) return;
   QPrinter& printer = CommonDialog1->printer();
-  RichTextBox1->document()->print(&printer);
-  if (printer.printerState() == QPrinter::Error) {
+  QString reason;
+  const bool printed = cd::printPages(
+      printer,
+      [this](QPagedPaintDevice& pages) {
+        RichTextBox1->document()->print(&pages);
+        return true;
+      },
+      &reason);
+  if (!printed) {
     const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-    dialogs().messageBox(QStringLiteral("The document could not be printed on %1.").arg(where),
+    dialogs().messageBox(QStringLiteral("The document could not be printed on %1.\n%2").arg(where, reason),
                          deskset::StyleOkExclamation, QString::fromLatin1(kProgramTitle));
   }
 }

@@ -45,7 +45,7 @@ bool appendBill(MenuProgram& program, const QString& text) {
     file.close();
     return true;
   } catch (const deskset::RecordFileError& e) {
-    tell(program, QStringLiteral("The bill could not be stored in the bill file %1: %2.").arg(e.path(), e.reason()));
+    tell(program, QStringLiteral("The bill could not be stored in the bill file %1. %2").arg(e.path(), e.reason()));
     return false;
   }
 }
@@ -61,7 +61,7 @@ std::optional<std::vector<qint16>> loadBills(MenuProgram& program) {
     if (!bills.empty()) program.module1().BillAmount = bills.back();
     return bills;
   } catch (const deskset::RecordFileError& e) {
-    tell(program, QStringLiteral("The bill file %1 could not be read: %2.").arg(e.path(), e.reason()));
+    tell(program, QStringLiteral("The bill file %1 could not be read. %2").arg(e.path(), e.reason()));
     return std::nullopt;
   }
 }

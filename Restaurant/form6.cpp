@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "commondialog/commondialog.h"
+#include "commondialog/printpages.h"
 #include "form4.h"
 #include "forms/controls.h"
 #include "program.h"
@@ -77,15 +78,21 @@ void Form6::Command1_Click() {
   CommonDialog1->Orientation = 2;
   if (!CommonDialog1->ShowPrinter()) return;
   QPrinter& printer = CommonDialog1->printer();
-  QPainter painter;
-  if (!painter.begin(&printer)) {
+  QString reason;
+  const bool printed = deskset::commondialog::printPages(
+      printer,
+      [this](QPagedPaintDevice& pages) {
+        QPainter painter;
+        if (!painter.begin(&pages)) return false;
+        paintSheet(painter, painter.viewport());
+        return painter.end();
+      },
+      &reason);
+  if (!printed) {
     const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-    program_.dialogs().messageBox(QStringLiteral("The bill could not be printed on %1.").arg(where),
+    program_.dialogs().messageBox(QStringLiteral("The bill could not be printed on %1. %2").arg(where, reason),
                                   deskset::StyleOkExclamation, QStringLiteral("Error"));
-    return;
   }
-  paintSheet(painter, painter.viewport());
-  painter.end();
 }
 
 void Form6::Command2_Click() {

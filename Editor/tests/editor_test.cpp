@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -22,6 +23,7 @@
 
 #include "commondialog/commondialog.h"
 #include "dialogs.h"
+#include "file_edges.h"
 #include "form1.h"
 #include "forms/program.h"
 #include "forms/timer.h"
@@ -32,6 +34,7 @@
 #include "scripted_dialogs.h"
 #include "paths.h"
 #include "settings.h"
+#include "temp_database.h"
 
 using deskset::commondialog::FontChoice;
 using deskset::commondialog::testing::Kind;
@@ -399,17 +402,46 @@ TEST_F(EditorTest, APlainTextFileOpensAsTextAndSavesAsRtf) {
 }
 
 // A file that cannot be read or written: a message naming it and why, and the
-// document, caption and flag as they were.
+// document, caption and flag as they were, and the file on the disk as it was.
 TEST_F(EditorTest, FilesThatCannotBeReadOrWritten) {
   writeFile("latin1.txt", "caf\xe9");
   writeFile("picture.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.rtf"));
+  const deskset::testing::NamedPipe pipe(path("pipe.rtf"));
+  // The saved document is larger than this, so its write fails part-way.
+  constexpr rlim_t kNearlyFull = 100;
+  const auto saveTo = [&](const QString& file, std::function<void()> click) {
+    return [=, this] {
+      backend->queueSave(path(file));
+      click();
+    };
+  };
+  const auto full = [](std::function<void()> step) {
+    return [=] {
+      const deskset::testing::FileSizeLimit limit(kNearlyFull);
+      step();
+    };
+  };
+  const auto asOrdinaryUser = [&](std::function<void()> step) {
+    return [=, this] {
+      deskset::testing::makeReadOnlyForOthers(dir.path(), path("letter.rtf"));
+      {
+        const deskset::testing::AsOrdinaryUser user;
+        step();
+      }
+      QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+      QFile::setPermissions(path("letter.rtf"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    };
+  };
   struct Case {
     const char* name;
     std::function<void()> run;
     const char* file;
     Start start = Start::Named1;
+    const char* reason = nullptr;  // the message's second line, where it matters
   } cases[] = {
-      {"open a missing file", [&] { backend->queueOpen(path("missing.rtf")); form->Open_Click(); }, "missing.rtf", Start::Named0},
+      {"open a missing file", [&] { backend->queueOpen(path("missing.rtf")); form->Open_Click(); }, "missing.rtf",
+       Start::Named0, "There is no such file."},
       {"open a text file that is not UTF-8", [&] { backend->queueOpen(path("latin1.txt")); form->Open_Click(); },
        "latin1.txt", Start::Named0},
       {"open a picture", [&] { backend->queueOpen(path("picture.png")); form->Open_Click(); }, "picture.png",
@@ -421,8 +453,21 @@ TEST_F(EditorTest, FilesThatCannotBeReadOrWritten) {
          form->Open_Click();
        },
        "picture.png"},
-      {"save under a file", [&] { backend->queueSave(path("letter.rtf/x.rtf")); form->Save_Click(); },
-       "letter.rtf/x.rtf"},
+      {"open a named pipe", [&] { backend->queueOpen(pipe.path()); form->Open_Click(); }, "pipe.rtf", Start::Named0,
+       "It is a named pipe, not a file."},
+      {"open a named pipe on the No path",
+       [&] {
+         dialogs->queueAnswer(deskset::AnswerNo);
+         backend->queueOpen(pipe.path());
+         form->Open_Click();
+       },
+       "pipe.rtf", Start::Untitled1, "It is a named pipe, not a file."},
+      {"open a folder", [&] { backend->queueOpen(path("folder.rtf")); form->Open_Click(); }, "folder.rtf",
+       Start::Named0, "It is a folder, not a file."},
+      {"open a device", [&] { backend->queueOpen("/dev/null"); form->Open_Click(); }, "/dev/null", Start::Named0,
+       "It is a device, not a file."},
+      {"save under a file", saveTo("letter.rtf/x.rtf", [&] { form->Save_Click(); }), "letter.rtf/x.rtf",
+       Start::Named1, "A part of its path is a file, not a folder."},
       {"new's save under a file",
        [&] {
          dialogs->queueAnswer(deskset::AnswerYes);
@@ -430,6 +475,37 @@ TEST_F(EditorTest, FilesThatCannotBeReadOrWritten) {
          form->New_Click();
        },
        "letter.rtf/x.rtf"},
+      {"save over a named pipe", saveTo("pipe.rtf", [&] { form->Save_Click(); }), "pipe.rtf", Start::Named1,
+       "It is a named pipe, not a file."},
+      {"save over a folder", saveTo("folder.rtf", [&] { form->Save_Click(); }), "folder.rtf", Start::Named1,
+       "It is a folder, not a file."},
+      {"save cut off by a full disk", full(saveTo("letter.rtf", [&] { form->Save_Click(); })), "letter.rtf",
+       Start::Named1, "The file would be larger than this system allows."},
+      {"open's save cut off by a full disk",
+       full([&] {
+         dialogs->queueAnswer(deskset::AnswerYes);
+         backend->queueSave(path("letter.rtf"));
+         backend->queueOpen(path("other.rtf"));
+         form->Open_Click();
+       }),
+       "letter.rtf", Start::Named1, "The file would be larger than this system allows."},
+      {"exit's save cut off by a full disk",
+       full([&] {
+         dialogs->queueAnswer(deskset::AnswerYes);
+         backend->queueSave(path("letter.rtf"));
+         form->Exit_Click();
+       }),
+       "letter.rtf", Start::Untitled1, "The file would be larger than this system allows."},
+      {"the close box's save cut off by a full disk",
+       full([&] {
+         dialogs->queueAnswer(deskset::AnswerYes);
+         backend->queueSave(path("letter.rtf"));
+         form->close();
+       }),
+       "letter.rtf", Start::Untitled1, "The file would be larger than this system allows."},
+      {"save in a folder that may not be written",
+       asOrdinaryUser(saveTo("letter.rtf", [&] { form->Save_Click(); })), "letter.rtf", Start::Named1,
+       "You are not allowed to write there."},
   };
   for (const Case& c : cases) {
     restart();
@@ -437,17 +513,32 @@ TEST_F(EditorTest, FilesThatCannotBeReadOrWritten) {
     const QString before = state();
     const QString text = box->Text();
     const QByteArray letter = fileBytes("letter.rtf");
+    const QStringList files = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                                         QDir::System);
+    QElapsedTimer t;
+    t.start();
     c.run();
+    EXPECT_LT(t.elapsed(), 2000) << c.name << ": the step waited";
     EXPECT_EQ(box->Text(), text) << c.name;
     EXPECT_EQ(state(), before) << c.name;
-    ASSERT_FALSE(dialogs->shown().empty()) << c.name;
+    EXPECT_EQ(form->changedSinceFile(), c.start == Start::Named1 || c.start == Start::Untitled1) << c.name;
+    EXPECT_EQ(fileBytes("letter.rtf"), letter) << c.name;
+    if (dialogs->shown().empty()) {
+      ADD_FAILURE() << c.name << ": no message";
+      continue;
+    }
     const deskset::testing::ShownBox& m = dialogs->shown().back();
     EXPECT_EQ(m.style, deskset::StyleOkExclamation) << c.name;
-    EXPECT_TRUE(m.text.contains(path(c.file))) << c.name << ": " << m.text.toStdString();
+    const QString named = QString(c.file).startsWith('/') ? QString(c.file) : path(c.file);
+    EXPECT_TRUE(m.text.contains(named)) << c.name << ": " << m.text.toStdString();
     EXPECT_GT(m.text.split('\n').value(1).size(), 3) << c.name << ": the reason is given";
-    EXPECT_EQ(fileBytes("letter.rtf"), letter) << c.name;
-    EXPECT_FALSE(dialogs->ended());
+    if (c.reason) EXPECT_EQ(m.text.split('\n').value(1), c.reason) << c.name;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              files)
+        << c.name << ": nothing left beside the files";
+    EXPECT_FALSE(dialogs->ended()) << c.name;
   }
+  EXPECT_FALSE(pipe.released()) << "a step waited on the named pipe";
 }
 
 // A cancelled dialog ends its command with nothing changed.
@@ -529,6 +620,46 @@ TEST_F(EditorTest, PrintPrintsTheDocumentAndChangesNothing) {
   p.start(pdftotext, {pdf, "-"});
   ASSERT_TRUE(p.waitForFinished(30000));
   EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains("Dear Ann typed"));
+}
+
+// Printing to a file that cannot be written whole says so, keeps the old file
+// and leaves the document alone.
+TEST_F(EditorTest, PrintToAFileThatCannotBeWrittenKeepsTheOldFile) {
+  writeFile("printed.pdf", "old pdf");
+  const deskset::testing::NamedPipe pipe(path("pipe.pdf"));
+  const struct {
+    const char* name;
+    const char* file;
+    bool full;
+    const char* reason;
+  } cases[] = {
+      {"cut off by a full disk", "printed.pdf", true, "The file would be larger than this system allows."},
+      {"a named pipe", "pipe.pdf", false, "It is a named pipe, not a file."},
+  };
+  for (const auto& c : cases) {
+    restart();
+    reach(Start::Named1);
+    backend->queuePrintToPdf(path(c.file));
+    QElapsedTimer t;
+    t.start();
+    {
+      std::optional<deskset::testing::FileSizeLimit> limit;
+      if (c.full) limit.emplace(1000);
+      form->Print_Click();
+    }
+    EXPECT_LT(t.elapsed(), 2000) << c.name << ": the step waited";
+    EXPECT_EQ(state(), "letter.rtf, 1") << c.name;
+    EXPECT_EQ(box->Text(), "Dear Ann typed") << c.name;
+    EXPECT_EQ(fileBytes("printed.pdf"), "old pdf") << c.name;
+    if (dialogs->shown().size() != 1u) {
+      ADD_FAILURE() << c.name << ": " << dialogs->shown().size() << " messages";
+      continue;
+    }
+    EXPECT_TRUE(dialogs->last()->text.contains(path(c.file))) << c.name << ": " << dialogs->last()->text.toStdString();
+    EXPECT_EQ(dialogs->last()->text.split('\n').value(1), c.reason) << c.name;
+    EXPECT_EQ(dialogs->last()->style, deskset::StyleOkExclamation);
+  }
+  EXPECT_FALSE(pipe.released()) << "printing waited on the named pipe";
 }
 
 // Unsaved work is never thrown away without a question.

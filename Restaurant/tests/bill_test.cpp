@@ -2,12 +2,14 @@
 #include <QAccessible>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListView>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include "billlist.h"
+#include "file_edges.h"
 #include "menu_fixture.h"
 #include "paths.h"
 #include "temp_database.h"
@@ -172,11 +174,86 @@ TEST_F(BillTest, AReadOnlyFileListsAndRefusesOnlyTheWrite) {
   selectLine(f5(), 0);
   f5()->Command4->click();
   ASSERT_EQ(dialogs->shown().size(), 1u);
-  EXPECT_TRUE(dialogs->last()->text.contains("cannot be written")) << dialogs->last()->text.toStdString();
+  EXPECT_EQ(dialogs->last()->text,
+            QString("The bill could not be stored in the bill file %1. You are not allowed to write to it.").arg(billPath));
   EXPECT_FALSE(f5()->Command3->isEnabled());
   EXPECT_EQ(lines(f5()), QStringList({"-5"}));
   EXPECT_EQ(billFile(), records({110, -5}));
   QFile::setPermissions(billPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A bill file that the disk cannot take, or that is no file at all: each step
+// names the file and says why, stores nothing, and never waits.
+TEST_F(BillTest, ABillFileThatCannotTakeTheBillSaysWhyAndStoresNothing) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    bool pipe;  // a named pipe in the file's place
+    rlim_t sizeLimit;  // 0: none
+    const char* reason;
+    bool lists;  // the list loads (what was stored before)
+  };
+  const Case cases[] = {
+      // Room for one byte more: the first byte of the record is written, the
+      // second is refused.
+      {"a write cut off part-way by a full disk", [this] { prepareFile(records({5, 6})); }, false, 5,
+       "The file would be larger than this system allows.", true},
+      {"a full disk", [this] { prepareFile(records({5, 6})); }, false, 4, "The file would be larger than this system allows.",
+       true},
+      {"a named pipe", {}, true, 0, "It is a named pipe, not a file.", false},
+      {"a folder", [this] { QDir().mkpath(billPath); }, false, 0, "It is a folder, not a file.", false},
+  };
+  for (const Case& c : cases) {
+    QDir(dir.filePath("drive_c")).removeRecursively();
+    QDir().mkpath(QFileInfo(billPath).absolutePath());
+    if (c.prepare) c.prepare();
+    std::optional<deskset::testing::NamedPipe> pipe;
+    if (c.pipe) pipe.emplace(billPath);
+    // Reading the pipe here would wait as well.
+    const QByteArray before = c.pipe ? QByteArray() : billFile();
+    restart();
+    toBill("100");
+    QElapsedTimer t;
+    t.start();
+    {
+      std::optional<deskset::testing::FileSizeLimit> limit;
+      if (c.sizeLimit) limit.emplace(c.sizeLimit);
+      f4()->Command2->click();
+    }
+    EXPECT_EQ(dialogs->texts(), QStringList{QString("The bill could not be stored in the bill file %1. %2")
+                                                .arg(billPath, c.reason)})
+        << c.name;
+    if (!dialogs->shown().empty()) EXPECT_EQ(dialogs->last()->title, "Error");
+    EXPECT_FALSE(f4()->Command3->isEnabled()) << c.name;
+    if (!c.pipe) EXPECT_EQ(billFile(), before) << c.name;
+
+    // The list, then Save of a listed bill.
+    dialogs->clear();
+    f4()->hide();
+    f5()->display();
+    if (c.lists) {
+      EXPECT_TRUE(dialogs->shown().empty()) << c.name;
+      EXPECT_EQ(lines(f5()), QStringList({"5", "6"})) << c.name;
+      selectLine(f5(), 0);
+      f5()->Command2->click();  // Remove Item turns Refresh off
+      selectLine(f5(), 0);
+      {
+        const deskset::testing::FileSizeLimit limit(c.sizeLimit);
+        f5()->Command4->click();
+      }
+      EXPECT_EQ(dialogs->texts(), QStringList{QString("The bill could not be stored in the bill file %1. %2")
+                                                  .arg(billPath, c.reason)})
+          << c.name;
+      EXPECT_FALSE(f5()->Command3->isEnabled()) << c.name;
+    } else {
+      EXPECT_EQ(dialogs->texts(), QStringList{QString("The bill file %1 could not be read. %2").arg(billPath, c.reason)})
+          << c.name;
+      EXPECT_EQ(f5()->bills->rowCount(), 0) << c.name;
+    }
+    if (!c.pipe) EXPECT_EQ(billFile(), before) << c.name;
+    EXPECT_LT(t.elapsed(), 2000) << c.name << ": a step waited";
+    if (pipe) EXPECT_FALSE(pipe->released()) << c.name << ": a step waited on the pipe";
+  }
 }
 
 TEST_F(BillTest, TheListShowsTheStoredBillsInFileOrder) {
@@ -335,6 +412,47 @@ TEST_F(BillTest, PrintOkPrintsTheSheetAndCancelPrintsNothing) {
   for (const char* expected : {"Hotel Saffron", "Mr/Mrs", "Asha", "Your Bill is Rs 16.5"})
     EXPECT_TRUE(text.contains(expected)) << expected << " in " << text.toStdString();
   EXPECT_FALSE(text.contains("Print")) << "buttons are not part of the sheet";
+}
+
+// A sheet printed to a file that cannot take it all says so and keeps the old
+// file.
+TEST_F(BillTest, PrintToAFileThatCannotBeWrittenKeepsTheOldFile) {
+  writeBytes(dir.filePath("sheet.pdf"), "old sheet");
+  const deskset::testing::NamedPipe pipe(dir.filePath("pipe.pdf"));
+  const struct {
+    const char* name;
+    const char* file;
+    bool full;
+    const char* reason;
+  } cases[] = {
+      {"cut off by a full disk", "sheet.pdf", true, "The file would be larger than this system allows."},
+      {"a named pipe", "pipe.pdf", false, "It is a named pipe, not a file."},
+  };
+  toBill("15");
+  dialogs->queueInput("Asha");
+  f4()->Command4->click();
+  for (const auto& c : cases) {
+    dialogs->clear();
+    printer.pdfFile = dir.filePath(c.file);
+    QElapsedTimer t;
+    t.start();
+    {
+      std::optional<deskset::testing::FileSizeLimit> limit;
+      if (c.full) limit.emplace(1000);
+      f6()->Command1->click();
+    }
+    EXPECT_LT(t.elapsed(), 2000) << c.name << ": the step waited";
+    EXPECT_EQ(fileBytes(dir.filePath("sheet.pdf")), "old sheet") << c.name;
+    if (dialogs->shown().size() != 1u) {
+      ADD_FAILURE() << c.name << ": " << dialogs->shown().size() << " messages";
+      continue;
+    }
+    EXPECT_EQ(dialogs->last()->text,
+              QString("The bill could not be printed on %1. %2").arg(dir.filePath(c.file), c.reason));
+    EXPECT_EQ(dialogs->last()->title, "Error");
+    EXPECT_TRUE(f6()->isVisible());
+  }
+  EXPECT_FALSE(pipe.released()) << "printing waited on the named pipe";
 }
 
 TEST_F(BillTest, ThePathThroughTheScreens) {

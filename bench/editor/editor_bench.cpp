@@ -1,7 +1,14 @@
-// The editor on a generated 5 MB rich text file of many runs: opening it
-// until the text shows, beside unrtf --text on the same file; saving it; and
-// a key press until the box has repainted. Run by hand:
-//   QT_QPA_PLATFORM=offscreen build/bin/editor_bench
+// The editor on a generated 5 MB rich text file of many runs.
+//  - From outside: the editor process started and its Open answered with the
+//    file, until the box has painted the text, beside unrtf --text on the same
+//    file, in interleaved rounds; and the editor started on no file.
+//  - In the process: saving the document, and a key press until the box has
+//    repainted, beside the same keys in a bare QTextEdit.
+// Run by hand, on an idle machine where it can be:
+//   QT_QPA_PLATFORM=offscreen build/bin/editor_bench [ROUNDS]
+// editor_bench --write FILE only writes the document, for a profiler;
+// editor_bench --show FILE is the editor run that the rounds time.
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,14 +17,16 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "benchstats.h"
+#include "dialogs.h"
 #include "form1.h"
 #include "forms/program.h"
 #include "richtext/richtextbox.h"
@@ -61,12 +70,63 @@ QByteArray generate(qsizetype size) {
   return out;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+using bench::percentile;
+
+// The child: the editor as its main() builds it, its Open dialog answered with
+// path (none: no Open), ended at once when the box has first painted a
+// document. Everything a user waits for is in it: the process start, the
+// window, the reading, the layout of what shows and the paint.
+class FirstPaintWithText : public QObject {
+ public:
+  FirstPaintWithText(QTextEdit* box, bool wantText) : box_(box), wantText_(wantText) {
+    box->viewport()->installEventFilter(this);
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == box_->viewport() && e->type() == QEvent::Paint && (!wantText_ || box_->document()->characterCount() > 1))
+      // Once this paint is done; the rest of the process is not waited for.
+      QTimer::singleShot(0, [] {
+        std::fflush(stdout);
+        std::_Exit(0);
+      });
+    return false;
+  }
+
+ private:
+  QTextEdit* box_;
+  bool wantText_;
+};
+
+int showEditor(const QString& path) {
+  QApplication::setApplicationName(QString::fromLatin1(editor::kProgramTitle));
+  QApplication::setQuitOnLastWindowClosed(false);
+  deskset::QtDialogs dialogs(QString::fromLatin1(editor::kProgramTitle));
+  deskset::commondialog::testing::ScriptedBackend backend;
+  deskset::forms::Program program(QString::fromLatin1(editor::kProgramTitle), dialogs);
+  program.registerScreen(QStringLiteral("Form1"),
+                         [&backend](deskset::forms::Program& p) { return new editor::Form1(p, backend); });
+  program.show(QStringLiteral("Form1"));
+  auto* form = program.screenAs<editor::Form1>(QStringLiteral("Form1"));
+  FirstPaintWithText done(form->RichTextBox1, !path.isEmpty());
+  // The user's Open, as soon as the window is there.
+  if (!path.isEmpty())
+    QTimer::singleShot(0, [&] {
+      backend.queueOpen(path);
+      form->Open_Click();
+    });
+  return QApplication::exec();
 }
 
-using bench::percentile;
+// Milliseconds from the start of program with args until it has ended, or -1.
+double runToEnd(const QString& program, const QStringList& args, bool quiet) {
+  QProcess p;
+  if (quiet) p.setStandardOutputFile(QProcess::nullDevice());
+  p.setProcessChannelMode(quiet ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
+  QElapsedTimer t;
+  t.start();
+  p.start(program, args);
+  if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1;
+  return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
 
 // Keys typed in the middle of the document, each until the box repainted,
 // once the box has laid out the rest of a long document in the background.
@@ -111,26 +171,42 @@ std::vector<double> typeInTheMiddle(QTextEdit* box) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  const QStringList args = QCoreApplication::arguments();
+  if (args.size() >= 2 && args[1] == QStringLiteral("--show")) return showEditor(args.value(2));
+  if (args.size() == 3 && args[1] == QStringLiteral("--write")) {
+    QFile f(args[2]);
+    return f.open(QIODevice::WriteOnly) && f.write(generate(5 * 1000 * 1000)) > 0 && f.flush() ? 0 : 1;
+  }
+  const int rounds = args.size() > 1 ? std::max(1, args[1].toInt()) : 7;
+
   QTemporaryDir dir;
+  bench::keepAwayFromUser(dir.filePath("home"));
   const QString path = dir.filePath("big.rtf");
   {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
     f.write(generate(5 * 1000 * 1000));
   }
-  constexpr int kRounds = 3;
 
-  std::vector<double> unrtf;
-  const QString unrtfExe = QStandardPaths::findExecutable("unrtf");
-  for (int i = 0; i < kRounds && !unrtfExe.isEmpty(); ++i) {
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(unrtfExe, {"--text", path});
-    p.waitForFinished(-1);
-    unrtf.push_back(t.nsecsElapsed() / 1e6);
+  // Interleaved, so that a change in the machine's load falls on both alike.
+  const QString self = QCoreApplication::applicationFilePath();
+  const QString unrtfExe = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+  std::vector<double> unrtf, opened, empty;
+  for (int i = -1; i < rounds; ++i) {  // round -1 warms the caches
+    const double u = unrtfExe.isEmpty() ? -1 : runToEnd(unrtfExe, {QStringLiteral("--text"), path}, true);
+    const double o = runToEnd(self, {QStringLiteral("--show"), path}, false);
+    const double e = runToEnd(self, {QStringLiteral("--show")}, false);
+    if (o < 0 || e < 0) qFatal("the editor did not show");
+    if (i < 0) continue;
+    if (u >= 0) unrtf.push_back(u);
+    opened.push_back(o);
+    empty.push_back(e);
   }
+  std::printf("medians of %d interleaved rounds, from process start:\n", rounds);
+  if (!unrtf.empty()) std::printf("  unrtf --text FILE >/dev/null: %.0f ms\n", percentile(unrtf, 0.5));
+  std::printf("  editor, FILE opened until its text shows: %.0f ms", percentile(opened, 0.5));
+  if (!unrtf.empty()) std::printf(" (%.2f x unrtf)", percentile(opened, 0.5) / percentile(unrtf, 0.5));
+  std::printf("\n  editor started on no file, until shown: %.0f ms\n", percentile(empty, 0.5));
 
   deskset::testing::ScriptedDialogs dialogs("editor");
   deskset::commondialog::testing::ScriptedBackend backend;
@@ -140,26 +216,20 @@ int main(int argc, char** argv) {
   auto* form = program.screenAs<editor::Form1>("Form1");
   if (!QTest::qWaitForWindowExposed(form)) qFatal("no window");
   auto* box = form->RichTextBox1;
-
-  std::vector<double> open, save;
-  for (int i = 0; i < kRounds; ++i) {
-    QElapsedTimer t;
-    t.start();
-    backend.queueOpen(path);
-    form->Open_Click();
-    box->viewport()->repaint();  // the text shows
-    open.push_back(t.nsecsElapsed() / 1e6);
-    QApplication::processEvents();
-  }
-  std::printf("open: %lld characters in %d paragraphs\n", static_cast<long long>(box->document()->characterCount()),
-              box->document()->blockCount());
-  for (int i = 0; i < kRounds; ++i) {
+  backend.queueOpen(path);
+  form->Open_Click();
+  QApplication::processEvents();
+  std::vector<double> save;
+  for (int i = 0; i < rounds; ++i) {
     QElapsedTimer t;
     t.start();
     backend.queueSave(dir.filePath("saved.rtf"));
     form->Save_Click();
     save.push_back(t.nsecsElapsed() / 1e6);
   }
+  std::printf("save of %lld characters in %d paragraphs: median %.0f ms\n",
+              static_cast<long long>(box->document()->characterCount()), box->document()->blockCount(),
+              percentile(save, 0.5));
 
   const std::vector<double> keys = typeInTheMiddle(box);
   // The same keys in a bare QTextEdit holding the same document: what Qt's
@@ -170,11 +240,6 @@ int main(int argc, char** argv) {
   bare.show();
   if (!QTest::qWaitForWindowExposed(&bare)) qFatal("no window");
   const std::vector<double> bareKeys = typeInTheMiddle(&bare);
-
-  if (!unrtf.empty()) std::printf("unrtf --text: median %.0f ms\n", median(unrtf));
-  std::printf("open until shown: median %.0f ms", median(open));
-  if (!unrtf.empty()) std::printf(" (%.2f x unrtf)", median(open) / median(unrtf));
-  std::printf("\nsave: median %.0f ms\n", median(save));
   std::printf("key to repaint: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", percentile(keys, 0.5), percentile(keys, 0.99),
               percentile(keys, 1.0));
   std::printf("the same keys in a bare QTextEdit: p50 %.2f ms, p99 %.2f ms\n", percentile(bareKeys, 0.5),

@@ -1,6 +1,6 @@
 #include "recordfile.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QtEndian>
 #include <cerrno>
 #include <fcntl.h>
@@ -10,21 +10,6 @@
 
 namespace deskset {
 
-namespace {
-
-QString errorText(int error) { return qt_error_string(error); }
-
-// A file just created is only durable once its folder entry is too.
-void syncFolderOf(const QString& path) {
-  const QByteArray folder = QFileInfo(path).absolutePath().toLocal8Bit();
-  const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  ::fsync(dir);
-  ::close(dir);
-}
-
-}  // namespace
-
 RecordFileError::RecordFileError(const QString& path, const QString& reason)
     : std::runtime_error((path + QStringLiteral(": ") + reason).toStdString()),
       path_(path),
@@ -32,16 +17,18 @@ RecordFileError::RecordFileError(const QString& path, const QString& reason)
 
 RecordFile::RecordFile(const QString& path, int recordLength, Access access)
     : path_(path), recordLength_(recordLength) {
-  if (recordLength_ <= 0) throw RecordFileError(path_, QStringLiteral("record length must be positive"));
-  const QByteArray name = path_.toLocal8Bit();
-  const int mode = access == ReadOnly ? O_RDONLY : O_RDWR;
+  if (recordLength_ <= 0) throw RecordFileError(path_, QStringLiteral("The record length must be positive."));
+  const QByteArray name = QFile::encodeName(path_);
+  const FileStep step = access == ReadOnly ? FileStep::Reading : FileStep::Writing;
   for (;;) {
-    fd_ = ::open(name.constData(), mode | O_CLOEXEC);
+    // A named pipe in the file's place would keep the step waiting in open().
+    const OpenedFile opened = openRegularFile(path_, access == ReadOnly ? O_RDONLY : O_RDWR);
+    fd_ = opened.fd;
     if (fd_ >= 0) break;
-    if (errno == EINTR) continue;
-    if (access == ReadWrite && (errno == EACCES || errno == EROFS))
-      fail(QStringLiteral("cannot be written: it is read-only"), errno);
-    if (errno != ENOENT) fail(QStringLiteral("cannot open"), errno);
+    if (opened.error == 0) throw RecordFileError(path_, opened.reason);
+    if (access == ReadWrite && opened.error == EACCES)
+      throw RecordFileError(path_, QStringLiteral("You are not allowed to write to it."));
+    if (opened.error != ENOENT) fail(opened.error, step);
     fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ >= 0) {
       ::fsync(fd_);
@@ -50,7 +37,7 @@ RecordFile::RecordFile(const QString& path, int recordLength, Access access)
     }
     // Someone else created it in between: open theirs.
     if (errno == EEXIST || errno == EINTR) continue;
-    fail(QStringLiteral("cannot create"), errno);
+    fail(errno, FileStep::Writing);
   }
   lock(access);
 }
@@ -72,18 +59,16 @@ void RecordFile::close() {
   }
 }
 
-void RecordFile::fail(const QString& what, int error) const {
-  throw RecordFileError(path_, what + QStringLiteral(" (") + errorText(error) + u')');
-}
+void RecordFile::fail(int error, FileStep step) const { throw RecordFileError(path_, fileErrorText(error, step)); }
 
 qint64 RecordFile::offsetOf(qint64 n) const {
-  if (n < 1) throw RecordFileError(path_, QStringLiteral("bad record number %1").arg(n));
+  if (n < 1) throw RecordFileError(path_, QStringLiteral("There is no record number %1.").arg(n));
   return (n - 1) * recordLength_;
 }
 
 qint64 RecordFile::length() const {
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) fail(QStringLiteral("cannot read the length"), errno);
+  if (::fstat(fd_, &st) != 0) fail(errno, FileStep::Reading);
   return st.st_size;
 }
 
@@ -97,10 +82,10 @@ void RecordFile::readMany(qint64 first, qint64 count, char* data) const {
     const ssize_t got = ::pread(fd_, data, static_cast<size_t>(left), offset);
     if (got < 0) {
       if (errno == EINTR) continue;
-      fail(QStringLiteral("cannot read"), errno);
+      fail(errno, FileStep::Reading);
     }
     if (got == 0)
-      throw RecordFileError(path_, QStringLiteral("record %1 lies beyond the end").arg(first + count - 1));
+      throw RecordFileError(path_, QStringLiteral("Record %1 lies beyond the end of the file.").arg(first + count - 1));
     data += got;
     offset += got;
     left -= got;
@@ -112,24 +97,24 @@ void RecordFile::write(qint64 n, const char* data) {
   const qint64 before = length();
   qint64 offset = start;
   qint64 left = recordLength_;
-  const auto undo = [&](const QString& what, int error) {
+  const auto undo = [&](int error) {
     // Never leave half a record behind at the end.
     if (start >= before && ::ftruncate(fd_, before) != 0) {
       // The write error below is the one to report.
     }
-    fail(what, error);
+    fail(error, FileStep::Writing);
   };
   while (left > 0) {
     const ssize_t put = ::pwrite(fd_, data, static_cast<size_t>(left), offset);
     if (put < 0) {
       if (errno == EINTR) continue;
-      undo(QStringLiteral("cannot write"), errno);
+      undo(errno);
     }
     data += put;
     offset += put;
     left -= put;
   }
-  if (::fsync(fd_) != 0) undo(QStringLiteral("cannot write to disk"), errno);
+  if (::fsync(fd_) != 0) undo(errno);
 }
 
 qint16 RecordFile::readInt16(qint64 n) const {
@@ -138,7 +123,7 @@ qint16 RecordFile::readInt16(qint64 n) const {
 }
 
 std::vector<qint16> RecordFile::readInt16s(qint64 first, qint64 count) const {
-  if (recordLength_ != 2) throw RecordFileError(path_, QStringLiteral("records are not 16-bit"));
+  if (recordLength_ != 2) throw RecordFileError(path_, QStringLiteral("Its records are not 16-bit numbers."));
   std::vector<qint16> out(static_cast<size_t>(qMax<qint64>(count, 0)));
   if (out.empty()) return out;
   readMany(first, count, reinterpret_cast<char*>(out.data()));
@@ -147,7 +132,7 @@ std::vector<qint16> RecordFile::readInt16s(qint64 first, qint64 count) const {
 }
 
 void RecordFile::writeInt16(qint64 n, qint16 value) {
-  if (recordLength_ != 2) throw RecordFileError(path_, QStringLiteral("records are not 16-bit"));
+  if (recordLength_ != 2) throw RecordFileError(path_, QStringLiteral("Its records are not 16-bit numbers."));
   char bytes[2];
   qToLittleEndian<qint16>(value, bytes);
   write(n, bytes);

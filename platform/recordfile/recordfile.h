@@ -2,11 +2,14 @@
 // A file of fixed-length records, numbered from 1, with no header. Each step
 // opens it, does its work and closes it again; nothing is held open between
 // steps. A write is on disk (fsync) before it returns. An open file is
-// locked against other openers until it is closed.
+// locked against other openers until it is closed. Only a regular file is
+// opened; failures carry their reason in words.
 #include <QString>
 #include <QtGlobal>
 #include <stdexcept>
 #include <vector>
+
+#include "safefile.h"
 
 namespace deskset {
 
@@ -26,7 +29,8 @@ class RecordFile {
   enum Access { ReadWrite, ReadOnly };
   // Opens path for reading and writing (or only reading), creating it empty
   // when it does not exist. Throws RecordFileError when it can be neither
-  // opened nor created. A reader shares the lock with other readers.
+  // opened nor created, or is not a regular file. A reader shares the lock
+  // with other readers.
   RecordFile(const QString& path, int recordLength, Access access = ReadWrite);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
@@ -56,7 +60,7 @@ class RecordFile {
 
  private:
   void lock(Access access);
-  [[noreturn]] void fail(const QString& what, int error) const;
+  [[noreturn]] void fail(int error, FileStep step) const;
   qint64 offsetOf(qint64 n) const;
 
   QString path_;

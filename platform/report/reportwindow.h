@@ -19,15 +19,19 @@ class ReportWindow : public QPrintPreviewDialog {
 
   // The pages as they stand for the printer's current paper.
   QVector<Page> pages() const;
-  // Writes every page to a PDF file; false when the file cannot be written.
-  bool exportPdf(const QString& path) const;
+  // Writes every page to a PDF file, all or nothing; false, with the reason,
+  // when the file cannot be written whole.
+  bool exportPdf(const QString& path, QString* reason = nullptr) const;
 
   const Definition& definition() const { return def_; }
   const Data& data() const { return data_; }
 
  private:
-  bool render(QPrinter* printer) const;
+  bool render(QPagedPaintDevice& device) const;
+  // The preview's pages, or what its Print sends to a printer or a file.
+  void paint(QPrinter* printer);
   void exportPdfAsked();
+  void tellNotWritten(const QString& path, const QString& reason);
 
   Definition def_;
   Data data_;

@@ -1,14 +1,12 @@
 #include "richtext/richtextbox.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include "richtext/rtf.h"
+#include "safefile.h"
 
 namespace deskset::richtext {
 
@@ -36,7 +34,8 @@ void RichTextBox::replaceDocument(QTextDocument* doc) {
   // set here are ours to delete, and old must not be read after that.
   const bool ours = old->parent() == this;
   doc->setParent(this);
-  doc->setDefaultFont(old->defaultFont());
+  // Setting it goes over every format of the document: only where it differs.
+  if (doc->defaultFont() != old->defaultFont()) doc->setDefaultFont(old->defaultFont());
   doc->setModified(false);
   setDocument(doc);
   if (ours) old->deleteLater();
@@ -44,21 +43,15 @@ void RichTextBox::replaceDocument(QTextDocument* doc) {
 }
 
 bool RichTextBox::LoadFile(const QString& path, QString* reason) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (reason) *reason = file.errorString();
-    return false;
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    if (reason) *reason = file.errorString();
-    return false;
-  }
+  // Only a regular file: a named pipe or a device would keep the box waiting
+  // in open() or read() for ever.
+  const std::optional<QByteArray> bytes = readRegularFile(path, reason);
+  if (!bytes) return false;
   // Built apart from the box, so a refused file leaves the content as it was.
   auto* doc = new QTextDocument;
   doc->setDefaultFont(document()->defaultFont());
   doc->setUndoRedoEnabled(false);
-  if (!readDocument(bytes, *doc, reason)) {
+  if (!readDocument(*bytes, *doc, reason)) {
     delete doc;
     return false;
   }
@@ -68,17 +61,7 @@ bool RichTextBox::LoadFile(const QString& path, QString* reason) {
 }
 
 bool RichTextBox::SaveFile(const QString& path, QString* reason) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (reason) *reason = file.errorString();
-    return false;
-  }
-  file.write(writeRtf(*document()));
-  if (!file.commit()) {
-    if (reason) *reason = file.errorString();
-    return false;
-  }
-  return true;
+  return replaceFile(path, writeRtf(*document()), reason);
 }
 
 int RichTextBox::SelStart() const { return textCursor().selectionStart(); }

@@ -17,10 +17,12 @@ class RichTextBox : public QTextEdit {
   QString Text() const;
   void setText(const QString& text);
 
-  // Reads an RTF or UTF-8 text file in place of the content. On failure the
-  // content stays, and reason says why.
+  // Reads an RTF or UTF-8 text file in place of the content. On failure (a
+  // special file among them, refused without waiting) the content stays, and
+  // reason says why.
   bool LoadFile(const QString& path, QString* reason);
-  // Writes the content as RTF, all or nothing.
+  // Writes the content as RTF, all or nothing: on failure the old file keeps
+  // every byte, and reason says why.
   bool SaveFile(const QString& path, QString* reason) const;
 
   // The selection, counted in characters from 0.

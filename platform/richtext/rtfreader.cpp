@@ -33,6 +33,12 @@ struct CharState {
   bool operator==(const CharState&) const = default;
 };
 
+size_t qHash(const CharState& s, size_t seed = 0) {
+  return qHashMulti(seed, s.font, s.halfPoints, s.color,
+                    (s.bold ? 1 : 0) | (s.italic ? 2 : 0) | (s.underline ? 4 : 0) | (s.strike ? 8 : 0) |
+                        (s.hidden ? 16 : 0));
+}
+
 struct Group {
   CharState chars;
   Dest dest = Dest::Text;
@@ -67,6 +73,9 @@ class Reader {
   }
 
   void run() {
+    // One edit block for the whole document: outside one, every insert lays
+    // out its paragraph again to place the cursor, and announces its change.
+    cursor_.beginEditBlock();
     const qsizetype n = in_.size();
     const char* p = in_.constData();
     while (pos_ < n && !done_) {
@@ -146,7 +155,8 @@ class Reader {
     if (isAlpha(c)) {
       const qsizetype start = pos_;
       while (pos_ < n && isAlpha(p[pos_])) ++pos_;
-      QByteArray word(p + start, qMin<qsizetype>(pos_ - start, 32));
+      // A view into the input: no copy for each of a file's many words.
+      const QByteArray word = QByteArray::fromRawData(p + start, qMin<qsizetype>(pos_ - start, 32));
       bool hasParam = false;
       bool negative = false;
       long long value = 0;
@@ -198,12 +208,13 @@ class Reader {
         break;
       case '~': text(QString(QChar(0x00A0))); break;
       case '_': text(QString(QChar(0x2011))); break;
+      case '-': text(QString(QChar(0x00AD))); break;  // the optional hyphen
       case '\r':
       case '\n': paragraph(); break;
       case '*':
         if (canSetDestination()) top().dest = Dest::Skip;  // no destination under \* is ours
         break;
-      default: break;                             // \- \| \: and the unknown
+      default: break;                             // \| \: and the unknown
     }
   }
 
@@ -255,11 +266,15 @@ class Reader {
         else if (w == "colortbl" && canSetDestination()) {
           g.dest = Dest::ColorTable;
           colors_.clear();
+          formats_.clear();
           resetColor();
         } else if (w == "cell") text(QStringLiteral("\t"));
         break;
       case 'd':
-        if (w == "deff") defaultFont_ = param;
+        if (w == "deff") {
+          defaultFont_ = param;
+          formats_.clear();
+        }
         break;
       case 'e':
         if (w == "emdash") text(QString(QChar(0x2014)));
@@ -377,12 +392,25 @@ class Reader {
 
   void text(const QString& t) { appendChars(reinterpret_cast<const char16_t*>(t.constData()), t.size()); }
 
+  // Control characters of a damaged file are not text: a screen reader
+  // would read them out. Tabs stay; breaks come as U+2028 and U+2029. Nor is
+  // the mark of an embedded object, as no object comes with it.
+  static bool isText(char16_t c) {
+    return (c >= 0xA0 && c != QChar::ObjectReplacementCharacter) || (c >= 0x20 && c < 0x7F) || c == '\t';
+  }
+
   void appendChars(const char16_t* chars, qsizetype count) {
     const Group& g = top();
     if (g.dest != Dest::Text || g.chars.hidden) return;
     if (!(g.chars == runState_) && !pending_.isEmpty()) flushRun();
     runState_ = g.chars;
-    pending_.append(reinterpret_cast<const QChar*>(chars), count);
+    const auto* qchars = reinterpret_cast<const QChar*>(chars);
+    if (std::all_of(chars, chars + count, isText)) {
+      pending_.append(qchars, count);
+    } else {
+      for (qsizetype i = 0; i < count; ++i)
+        if (isText(chars[i])) pending_.append(qchars[i]);
+    }
     parLast_ = false;
   }
 
@@ -395,12 +423,9 @@ class Reader {
 
   void flushRun() {
     if (pending_.isEmpty()) return;
-    if (!(runState_ == formatState_) || !formatValid_) {
-      format_ = formatFor(runState_);
-      formatState_ = runState_;
-      formatValid_ = true;
-    }
-    cursor_.insertText(pending_, format_);
+    auto format = formats_.constFind(runState_);
+    if (format == formats_.constEnd()) format = formats_.insert(runState_, formatFor(runState_));
+    cursor_.insertText(pending_, *format);
     pending_.clear();
   }
 
@@ -435,7 +460,10 @@ class Reader {
     flushFontBytes();
     const QString name = fontName_.trimmed();
     fontName_.clear();
-    if (!fonts_.contains(fontId_) || fonts_[fontId_].name.isEmpty()) fonts_.insert(fontId_, Font{name, fontCodePage_});
+    if (!fonts_.contains(fontId_) || fonts_[fontId_].name.isEmpty()) {
+      fonts_.insert(fontId_, Font{name, fontCodePage_});
+      formats_.clear();
+    }
   }
 
   void resetColor() {
@@ -448,6 +476,7 @@ class Reader {
     // The last paragraph mark ends the document; it opens no paragraph.
     if (parLast_ && pending_.endsWith(QChar::ParagraphSeparator)) pending_.chop(1);
     flushRun();
+    cursor_.endEditBlock();
   }
 
   QString decode(const QByteArray& bytes, int codePage) {
@@ -497,9 +526,9 @@ class Reader {
   QString pending_;
   CharState runState_;
   bool parLast_ = false;
-  CharState formatState_;
-  QTextCharFormat format_;
-  bool formatValid_ = false;
+  // Each run's format, made once for its state; the font and colour tables
+  // they are made from empty it when they change.
+  QHash<CharState, QTextCharFormat> formats_;
   QHash<int, std::shared_ptr<QStringDecoder>> decoders_;
 };
 

@@ -37,6 +37,8 @@ void appendText(QByteArray& out, const QString& text) {
       out.append("\\tab ");
     } else if (c == QChar::LineSeparator) {
       out.append("\\line ");
+    } else if (c == 0x00AD) {
+      out.append("\\-");  // the optional hyphen
     } else if (c == QChar::ObjectReplacementCharacter) {
       // an embedded object: nothing to write
     } else if (c < 0x80) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
 #include <thread>
 
+#include "file_edges.h"
+#include "qt_print.h"
 #include "recordfile.h"
 
 using deskset::RecordFile;
@@ -129,8 +133,48 @@ TEST_F(RecordFileTest, AnOpenFileKeepsAnotherAppendWaitingUntilItCloses) {
   EXPECT_EQ(contents(path), QByteArray("\x01\x00\x02\x00", 4));
 }
 
-TEST(RecordFileDevice, AFailedWriteIsReported) {
-  if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  RecordFile file("/dev/full", 2);
-  EXPECT_THROW(file.writeInt16(1, 5), RecordFileError);
+// A record cut off by a full disk is not left half written: the file keeps
+// its length, and the reason is in words.
+TEST_F(RecordFileTest, AWriteCutOffPartWayLeavesTheFileAsItWas) {
+  putContents(path, QByteArray("\x01\x00", 2));
+  for (rlim_t room : {rlim_t(3), rlim_t(2)}) {
+    RecordFile file(path, 2);
+    try {
+      const deskset::testing::FileSizeLimit limit(room);
+      file.writeInt16(2, 7);
+      FAIL() << "wrote past the limit of " << room;
+    } catch (const RecordFileError& e) {
+      EXPECT_EQ(e.reason(), "The file would be larger than this system allows.") << room;
+    }
+    EXPECT_EQ(file.length(), 2) << room;
+    EXPECT_EQ(contents(path), QByteArray("\x01\x00", 2)) << room;
+  }
+}
+
+// What is not a regular file is refused at once, for reading and for writing.
+TEST_F(RecordFileTest, SpecialFilesAreRefusedWithoutWaiting) {
+  const deskset::testing::NamedPipe pipe(dir.filePath("pipe.dat"));
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.dat"));
+  const struct {
+    QString path;
+    const char* reason;
+  } cases[] = {
+      {pipe.path(), "It is a named pipe, not a file."},
+      {dir.filePath("folder.dat"), "It is a folder, not a file."},
+      {"/dev/full", "It is a device, not a file."},
+  };
+  for (const auto& c : cases) {
+    for (const RecordFile::Access access : {RecordFile::ReadOnly, RecordFile::ReadWrite}) {
+      QElapsedTimer t;
+      t.start();
+      try {
+        RecordFile file(c.path, 2, access);
+        ADD_FAILURE() << "opened " << c.path.toStdString();
+      } catch (const RecordFileError& e) {
+        EXPECT_EQ(e.reason(), c.reason) << c.path.toStdString();
+      }
+      EXPECT_LT(t.elapsed(), 1000) << c.path.toStdString() << " was waited on";
+    }
+  }
+  EXPECT_FALSE(pipe.released());
 }

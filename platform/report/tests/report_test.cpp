@@ -1,9 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <optional>
 
 #include "comma_locale.h"
+#include "file_edges.h"
 #include "report.h"
 #include "reportwindow.h"
 
@@ -133,4 +145,97 @@ TEST(ReportWindow, OpensWhereItsDefinitionSaysAndExportsAPdf) {
   EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 0 + w.pages().size())
       << "one PDF page per report page";
   EXPECT_FALSE(w.exportPdf(dir.path() + "/no/such/folder/report.pdf"));
+}
+
+// Exporting, or printing to a file, over a file that the disk cannot take
+// whole, or over a named pipe: the window says which file and why, and the old
+// file keeps its bytes.
+TEST(ReportWindow, AnExportThatCannotBeWrittenSaysWhyAndKeepsTheOldFile) {
+  QTemporaryDir dir;
+  const QString old = dir.filePath("report.pdf");
+  {
+    QFile f(old);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old report");
+  }
+  const deskset::testing::NamedPipe pipe(dir.filePath("pipe.pdf"));
+  const struct {
+    const char* name;
+    QString path;
+    bool full;
+    const char* reason;
+  } cases[] = {
+      {"cut off by a full disk", old, true, "The file would be larger than this system allows."},
+      {"a named pipe", pipe.path(), false, "It is a named pipe, not a file."},
+  };
+  // Runs a command of the window, answering its file dialog with path and
+  // giving back the text of the message it then shows.
+  const auto messageOf = [](QAction* command, const QString& path) {
+    QString message;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+        // Typed into its name box, as a user does.
+        if (auto* name = files->findChild<QLineEdit*>("fileNameEdit")) name->setText(path);
+        static_cast<QDialog*>(files)->done(QDialog::Accepted);  // its replacement agreed
+      } else if (auto* printing = qobject_cast<QPrintDialog*>(modal)) {
+        // OK, later, so that the question it may ask meets this timer again.
+        QMetaObject::invokeMethod(printing, "accept", Qt::QueuedConnection);
+      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+          yes->click();  // replace the file
+        } else {
+          message = box->text();
+          box->accept();
+        }
+      }
+    });
+    answer.start(20);
+    command->trigger();
+    return message;
+  };
+  for (const auto& c : cases) {
+    ReportWindow w(smallReport(), amounts(30));
+    w.show();
+    QAction* print = nullptr;
+    for (QAction* a : w.findChildren<QAction*>())
+      if (a->text() == "Print") print = a;
+    ASSERT_NE(print, nullptr);
+    QElapsedTimer t;
+    t.start();
+    {
+      std::optional<deskset::testing::FileSizeLimit> limit;
+      if (c.full) limit.emplace(1000);
+      QString reason;
+      EXPECT_FALSE(w.exportPdf(c.path, &reason)) << c.name;
+      EXPECT_EQ(reason, c.reason) << c.name;
+      const QString told = QString("The report could not be written to %1.\n%2").arg(c.path, c.reason);
+      EXPECT_EQ(messageOf(w.findChild<QAction*>("exportPdf"), c.path), told) << c.name << ", Export PDF";
+      // Print, its dialog set to print to the file.
+      w.printer()->setOutputFormat(QPrinter::PdfFormat);
+      w.printer()->setOutputFileName(c.path);
+      EXPECT_EQ(messageOf(print, c.path), told) << c.name << ", Print";
+    }
+    EXPECT_LT(t.elapsed(), 5000) << c.name << ": the export waited";
+    QFile f(old);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "old report") << c.name;
+  }
+  EXPECT_FALSE(pipe.released()) << "the export waited on the named pipe";
+}
+
+// The preview's Print to a file that can be written writes the whole report.
+TEST(ReportWindow, PrintToAFileWritesEveryPage) {
+  QTemporaryDir dir;
+  ReportWindow w(smallReport(), amounts(30));
+  w.printer()->setOutputFormat(QPrinter::PdfFormat);
+  w.printer()->setOutputFileName(dir.filePath("printed.pdf"));
+  w.show();
+  emit w.paintRequested(w.printer());
+  QFile f(dir.filePath("printed.pdf"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray pdf = f.readAll();
+  EXPECT_TRUE(pdf.startsWith("%PDF"));
+  EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 0 + w.pages().size());
 }

@@ -87,7 +87,7 @@ TEST(RtfRoundTrip, KeepsTextAndEveryAttribute) {
       {"tabs, line breaks and paragraphs", {run("a\tb\u2028c\nd\n\ne")}},
       {"empty paragraphs at both ends", {run("\nmiddle\n")}},
       {"outside ASCII", {run("café €5 – “q” Привет 日本 😀 \u00a0end")}},
-      {"control characters", {run("form\x0c" "feed")}},
+      {"soft hyphens", {run("hy\u00adphen\u00ad")}},
       {"fonts with odd names", {run("x", "Font {With} Braces\\", 12), run("y", "Schrift Ä", 14)}},
       {"a font named outside page 1252", {run("x", "Шрифт 明朝", 12)}},
       {"sizes in half points", {run("a", "Arial", 8.5), run("b", "Arial", 72), run("c", "Arial", 1)}},
@@ -198,7 +198,7 @@ TEST(RtfReader, ReadsEachConstruct) {
       {"the fallback stops at a group's end", "{\\uc3\\u233 a}b}", {run("éb", F0)}},
       {"special characters",
        "\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\~\\_\\-x}",
-       {run("—–•‘’“”\u00a0\u2011x", F0)}},
+       {run("—–•‘’“”\u00a0\u2011\u00adx", F0)}},
       {"star destinations are skipped whole", "a{\\*\\unknown {nested} text}b}", {run("ab", F0)}},
       {"unused destinations are skipped whole",
        "{\\info{\\title T}{\\author A}}{\\stylesheet{\\s0 Normal;}}{\\header H}{\\footer F}"
@@ -214,6 +214,12 @@ TEST(RtfReader, ReadsEachConstruct) {
       {"the last paragraph mark opens no paragraph", "a\\par b\\par}", {run("a\nb", F0)}},
       {"an empty last paragraph before the mark stays", "a\\par\\par}", {run("a\n", F0)}},
       {"text after the document's group is not read", "a}b", {run("a", F0)}},
+      {"a colour table after text colours the text after it",
+       "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\cf1 x\\b b\\b0\\par{\\colortbl;\\red255\\green0\\blue0;}\\cf1 y}",
+       {run("x", F1), run("b", F1, 12, "b"), run("\n", F1), run("y", F1, 12, "", red)}},
+      {"a font table after text names the font of the text after it",
+       "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f1 x\\b b\\b0\\par{\\fonttbl{\\f1 Courier;}}\\f1 y}",
+       {run("x", F1), run("b", F1, 12, "b"), run("\n", F1), run("y", "Courier")}},
   };
   for (const Case& c : cases) {
     const QByteArray rtf = c.body.startsWith("{\\rtf") ? c.body : head + c.body;
@@ -226,6 +232,66 @@ TEST(RtfReader, ReadsEachConstruct) {
             QString::fromUtf8("Пé"));
   EXPECT_EQ(readText("{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b}"), QString::fromUtf8("日本"));
   EXPECT_EQ(readText("{\\rtf1\\mac caf\\'8e}"), QString::fromUtf8("café"));
+}
+
+// A damaged file's control characters are not text: a screen reader would
+// read them out by name. Tabs, line and paragraph breaks stay.
+TEST(RtfReader, ControlCharactersAreNotText) {
+  const struct {
+    const char* name;
+    QByteArray rtf;
+    QString text;
+  } cases[] = {
+      {"raw NUL and other C0 bytes", QByteArray("{\\rtf1 a\0b\x01\x08\x1f c}", 16), "ab c"},
+      {"the same as hex", "{\\rtf1 a\\'00b\\'01\\'0b\\'1f\\'7f c}", "ab c"},
+      {"hex breaks are not breaks", "{\\rtf1 a\\'0d\\'0ab}", "ab"},
+      {"the same as Unicode", "{\\rtf1 a\\u1?\\u0?b\\u127?\\u133?c}", "abc"},
+      {"an object's mark without its object", "{\\rtf1 a\\u-4?b\\uc0\\u65532 c}", "abc"},
+      {"page 1252's undefined bytes", "{\\rtf1 a\\'81\\'8d\\'8f\\'90\\'9d b}", "a b"},
+      {"a NUL inside a run keeps the run whole", "{\\rtf1{\\b bo\\'00ld}}", "bold"},
+      {"tabs stay", "{\\rtf1 a\tb\\'09c\\tab d\\u9?e}", "a\tb\tc\td\te"},
+      {"line and paragraph breaks stay", "{\\rtf1 a\\line b\\par c}", "a\nb\nc"},
+  };
+  for (const auto& c : cases) {
+    QTextDocument doc;
+    readRtf(c.rtf, doc);
+    EXPECT_EQ(doc.toPlainText(), c.text) << c.name;
+  }
+  // A form feed pasted into a document is written, and not read back as text.
+  QTextDocument doc;
+  doc.setPlainText("form\x0c" "feed");
+  EXPECT_EQ(readText(writeRtf(doc)), "formfeed");
+}
+
+TEST(RtfWriter, SoftHyphensAreWrittenAsOptionalHyphens) {
+  QTextDocument doc;
+  doc.setPlainText(QString::fromUtf8("hy\u00adphen"));
+  const QByteArray rtf = writeRtf(doc);
+  EXPECT_TRUE(rtf.contains("hy\\-phen")) << rtf.toStdString();
+  EXPECT_FALSE(rtf.contains("\\u173")) << rtf.toStdString();
+}
+
+// The codec writes, byte for byte, what it wrote for these documents when
+// they were first kept: a file saved again does not change under its user.
+TEST(RtfCodec, WritesWhatItAlwaysWrote) {
+  const char* const names[] = {"office_suite.rtf", "word_processor.rtf", "system_editor.rtf", "written/mixed.rtf",
+                               "written/plain.txt"};
+  for (const char* name : names) {
+    QTextDocument doc;
+    doc.setDefaultFont(QFont("Liberation Serif", 12));
+    QString reason;
+    ASSERT_TRUE(readDocument(fixture(name), doc, &reason)) << name;
+    QString expected = QString::fromLatin1(name).section('/', -1);
+    expected = "written/" + expected.section('.', 0, 0) + ".written.rtf";
+    const QByteArray want = fixture(expected.toLatin1().constData());
+    const QByteArray got = writeRtf(doc);
+    qsizetype at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+    EXPECT_EQ(got.size(), want.size()) << name;
+    EXPECT_EQ(at, want.size()) << name << ": first difference at byte " << at << ": "
+                               << got.mid(qMax<qsizetype>(0, at - 40), 80).toStdString() << "\nwhere it wrote "
+                               << want.mid(qMax<qsizetype>(0, at - 40), 80).toStdString();
+  }
 }
 
 TEST(RtfReader, FontTableShapes) {
@@ -279,7 +345,7 @@ TEST(RtfReader, ColourTableShapes) {
 TEST(RtfReader, ReadsWhatOtherEditorsWrite) {
   {
     QTextDocument doc;
-    readRtf(fixture("libreoffice_writer.rtf"), doc);
+    readRtf(fixture("office_suite.rtf"), doc);
     EXPECT_EQ(doc.toPlainText(), QString::fromUtf8("Dear Ann,\nBold and italic, under struck red Sans 14 café costs "
                                                    "€5.\nthe link\ttab\nnext"));
     EXPECT_EQ(doc.blockCount(), 3) << "the last break is a line, not a paragraph";
@@ -316,7 +382,7 @@ TEST(RtfReader, ReadsWhatOtherEditorsWrite) {
   }
   {
     QTextDocument doc;
-    readRtf(fixture("wordpad.rtf"), doc);
+    readRtf(fixture("system_editor.rtf"), doc);
     EXPECT_EQ(doc.toPlainText(),
               QString::fromUtf8("Plain bold italic under struck red blue 16\nПривет and naïve\n"));
     const std::vector<Span> rs = runs(doc);
@@ -339,7 +405,7 @@ TEST(RtfReader, MalformedInput) {
       {"no closing brace", "{\\rtf1 abc", "abc"},
       {"too many closing braces", "{\\rtf1 a}}}}b", "a"},
       {"a lone backslash at the end", "{\\rtf1 a\\", "a"},
-      {"a cut hex escape", "{\\rtf1 a\\'4", "a\x04"},
+      {"a cut hex escape", "{\\rtf1 a\\'4", "a"},
       {"a hex escape with no digits", "{\\rtf1 a\\'zz}", "azz"},
       {"an unclosed font table", "{\\rtf1{\\fonttbl{\\f0 Arial;}", ""},
       {"a huge parameter", "{\\rtf1\\fs99999999999999999999 x\\u99999999999 ?y}", "xy"},
@@ -350,12 +416,12 @@ TEST(RtfReader, MalformedInput) {
       {"a control word of 200 letters", QByteArray("{\\rtf1 a\\") + QByteArray(200, 'x') + " b}", "ab"},
       {"a star at the top level", "{\\rtf1 a\\*\\foo b}", "ab"},
       {"a skipped destination at the top level", "{\\rtf1 a\\info b}", "ab"},
-      {"NUL bytes", QByteArray("{\\rtf1 a\0b}", 11), "a\0b"},
+      {"NUL bytes", QByteArray("{\\rtf1 a\0b}", 11), "ab"},
   };
   for (const Case& c : cases) {
     QTextDocument doc;
     readRtf(c.rtf, doc);
-    EXPECT_EQ(doc.toPlainText(), QString::fromUtf8(c.text, c.name == std::string("NUL bytes") ? 3 : -1)) << c.name;
+    EXPECT_EQ(doc.toPlainText(), QString::fromUtf8(c.text)) << c.name;
   }
 }
 
@@ -375,8 +441,8 @@ TEST(RtfReader, DeepNestingIsBounded) {
 TEST(RtfReader, RandomDamageNeverBreaksIt) {
   // Fixed seed: every run damages the files in the same ways.
   QRandomGenerator rng(20261221);
-  const QByteArray seeds[] = {fixture("libreoffice_writer.rtf"), fixture("word_processor.rtf"),
-                              fixture("wordpad.rtf")};
+  const QByteArray seeds[] = {fixture("office_suite.rtf"), fixture("word_processor.rtf"),
+                              fixture("system_editor.rtf")};
   for (const QByteArray& seed : seeds) {
     for (int i = 0; i < 150; ++i) {
       QByteArray damaged = seed;
