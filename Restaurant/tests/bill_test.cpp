@@ -223,9 +223,13 @@ TEST_F(BillTest, ABillFileThatCannotTakeTheBillSaysWhyAndStoresNothing) {
     EXPECT_EQ(dialogs->texts(), QStringList{QString("The bill could not be stored in the bill file %1. %2")
                                                 .arg(billPath, c.reason)})
         << c.name;
-    if (!dialogs->shown().empty()) EXPECT_EQ(dialogs->last()->title, "Error");
+    if (!dialogs->shown().empty()) {
+      EXPECT_EQ(dialogs->last()->title, "Error");
+    }
     EXPECT_FALSE(f4()->Command3->isEnabled()) << c.name;
-    if (!c.pipe) EXPECT_EQ(billFile(), before) << c.name;
+    if (!c.pipe) {
+      EXPECT_EQ(billFile(), before) << c.name;
+    }
 
     // The list, then Save of a listed bill.
     dialogs->clear();
@@ -250,9 +254,13 @@ TEST_F(BillTest, ABillFileThatCannotTakeTheBillSaysWhyAndStoresNothing) {
           << c.name;
       EXPECT_EQ(f5()->bills->rowCount(), 0) << c.name;
     }
-    if (!c.pipe) EXPECT_EQ(billFile(), before) << c.name;
+    if (!c.pipe) {
+      EXPECT_EQ(billFile(), before) << c.name;
+    }
     EXPECT_LT(t.elapsed(), 2000) << c.name << ": a step waited";
-    if (pipe) EXPECT_FALSE(pipe->released()) << c.name << ": a step waited on the pipe";
+    if (pipe) {
+      EXPECT_FALSE(pipe->released()) << c.name << ": a step waited on the pipe";
+    }
   }
 }
 

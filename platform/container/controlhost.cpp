@@ -4,12 +4,13 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QUiLoader>
 #include <QWidget>
 #include <QXmlStreamReader>
+
+#include "safefile.h"
 
 namespace deskset::container {
 
@@ -61,12 +62,13 @@ std::unique_ptr<QUiLoader> loaderFor(const QByteArray& form) {
 }
 
 std::unique_ptr<QWidget> loadForm(const QString& path, QString* error) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    *error = QStringLiteral("Cannot open the form %1: %2").arg(path, file.errorString());
+  QString reason;
+  const std::optional<QByteArray> read = readRegularFile(path, &reason);
+  if (!read) {
+    *error = QStringLiteral("Cannot open the form %1: %2").arg(path, reason);
     return nullptr;
   }
-  const QByteArray text = file.readAll();
+  const QByteArray& text = *read;
   std::unique_ptr<QUiLoader> loader = loaderFor(text);
   QBuffer buffer;
   buffer.setData(text);

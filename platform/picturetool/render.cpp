@@ -1,12 +1,14 @@
 #include "render.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgRenderer>
+
+#include "safefile.h"
 
 namespace deskset::picturetool {
 
@@ -38,11 +40,12 @@ QString renderSvg(const QString& input, QSize size, const QString& output) {
   QDir().mkpath(QFileInfo(output).absolutePath());
   // Written whole or not at all, so a failed run never leaves a half picture
   // that a later build would take as up to date.
-  QSaveFile file(output);
-  if (!file.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write %1").arg(output);
-  QImageWriter writer(&file, format);
+  QBuffer encoded;
+  encoded.open(QIODevice::WriteOnly);
+  QImageWriter writer(&encoded, format);
   if (!writer.write(image)) return QStringLiteral("cannot write %1: %2").arg(output, writer.errorString());
-  if (!file.commit()) return QStringLiteral("cannot write %1").arg(output);
+  QString reason;
+  if (!replaceFile(output, encoded.data(), &reason)) return QStringLiteral("cannot write %1: %2").arg(output, reason);
   return {};
 }
 

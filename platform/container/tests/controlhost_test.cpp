@@ -9,6 +9,7 @@
 #include <QUiLoader>
 
 #include "controlhost.h"
+#include "file_edges.h"
 #include "formname.h"
 #include "password.h"
 #include "qt_print.h"
@@ -64,6 +65,14 @@ TEST(ControlHost, LoadsAFormNamedByItsFileOrSaysWhyNot) {
   EXPECT_EQ(deskset::container::formNameOf(nullptr), "");
   EXPECT_EQ(deskset::container::loadForm(dir.filePath("missing.ui"), &error), nullptr);
   EXPECT_TRUE(error.contains("missing.ui"));
+  // A named pipe or a folder in the form's place is refused at once.
+  const deskset::testing::NamedPipe pipe(dir.filePath("Pipe.ui"));
+  ASSERT_TRUE(QDir(dir.path()).mkdir("Folder.ui"));
+  for (const char* name : {"Pipe.ui", "Folder.ui"}) {
+    EXPECT_EQ(deskset::container::loadForm(dir.filePath(name), &error), nullptr) << name;
+    EXPECT_TRUE(error.contains(name) && error.contains("not a file")) << error.toStdString();
+  }
+  EXPECT_FALSE(pipe.released()) << "the load waited on the pipe";
 }
 
 TEST(ControlHost, LooksInQtsOwnPluginFoldersOnlyForAWidgetOursLack) {
