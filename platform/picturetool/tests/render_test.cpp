@@ -1,9 +1,12 @@
 // The renderer: sizes, formats, transparency and failures; and pictures that
 // the build compiled into a static library through deskset_render_pictures.
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "file_edges.h"
 #include "render.h"
 
 using deskset::picturetool::parseSize;
@@ -46,6 +49,26 @@ TEST(PictureTool, ReportsFailuresAndWritesNothing) {
   EXPECT_FALSE(renderSvg(fixture, QSize(), out).isEmpty());
   EXPECT_FALSE(QFile::exists(out));
   EXPECT_FALSE(renderSvg(fixture, QSize(4, 4), dir.filePath("out.nosuchformat")).isEmpty());
+}
+
+// A disk that fills up part-way leaves the picture before it, not a cut-off
+// one that a later build would take as up to date.
+TEST(PictureTool, AWriteCutOffPartWayKeepsTheOldPicture) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath("out.bmp");
+  ASSERT_EQ(renderSvg(fixture, QSize(4, 4), out), QString());
+  QFile before(out);
+  ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+  const QByteArray old = before.readAll();
+  before.close();
+  {
+    const deskset::testing::FileSizeLimit limit(200);
+    EXPECT_FALSE(renderSvg(fixture, QSize(40, 40), out).isEmpty());
+  }
+  QFile after(out);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), old);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.bmp"});
 }
 
 TEST(PictureTool, BuildCompilesPicturesIntoAStaticLibrary) {
