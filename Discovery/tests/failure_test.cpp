@@ -11,7 +11,7 @@ using finder_card::testing::ControlTest;
 TEST_F(ControlTest, UnreachableSourcesAndBadNamesAreToldAndDisableTheControl) {
   const struct { QString dataSource; QString table; QString says; } cases[] = {
       {"nosuchsource", "Discovery", "Data source name not found"},
-      {"", "NoSuchTable", "has no table 'NoSuchTable'"},
+      {"", "NoSuchTable", "has no table NoSuchTable"},
       {"", "Discovery; drop table Discovery", "not a plain name"},
       {"", "select * from Discovery", "not a plain name"},
       {"", "Disc overy", "not a plain name"},

@@ -439,7 +439,7 @@ TEST(UpdateRaces, SecondWriterCannotComeBetweenTheCheckAndTheWrite) {
     p.page->Data1.setBetweenCheckAndWrite({});
     EXPECT_TRUE(p.dialogs.shown().empty());
     ASSERT_FALSE(otherDialogs.shown().empty());
-    EXPECT_TRUE(otherDialogs.last()->text.contains(QStringLiteral("another program is writing"), Qt::CaseInsensitive))
+    EXPECT_TRUE(otherDialogs.last()->text.contains(QStringLiteral("still writing"), Qt::CaseInsensitive))
         << otherDialogs.last()->text.toStdString();
     EXPECT_EQ(p.table.stored(), c.stored);
 

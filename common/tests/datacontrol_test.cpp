@@ -361,7 +361,8 @@ TEST_F(DataControlTest, NoOtherWriterComesBetweenTheCheckAndTheWrite) {
     }
   });
   EXPECT_TRUE(data.writeStep([] { return true; }, [&] { return addRow(data, "Mine"); }));
-  EXPECT_TRUE(otherFailure.startsWith("Another program is writing the database")) << otherFailure.toStdString();
+  // A second step on the same thread would deadlock or slip in: it is refused.
+  EXPECT_TRUE(otherFailure.startsWith("Another step is still writing")) << otherFailure.toStdString();
   EXPECT_EQ(storedNames(db), (QStringList{"Asha", "Ravi", "Ravi", "O'Neil", "Mine"}));
 }
 
