@@ -164,18 +164,20 @@ void GroupCommit::endTurn() {
   }
   const std::shared_ptr<Batch> batch = std::move(open_);
   lock.unlock();
-  // Still under the turn: nobody else touches the connection while it commits.
-  QSqlQuery q(db_);
+  // Still under the turn: nobody else touches the connection while it
+  // commits, and the statement is gone before the turn passes on.
   QString failure;
-  if (batch->steps == 0) {
-    q.exec(QStringLiteral("rollback"));
-  } else if (!q.exec(QStringLiteral("commit"))) {
-    failure = datasql::failureOf(q.lastError()).message();
-    q.exec(QStringLiteral("rollback"));
-  } else if (afterCommitHook()) {
-    afterCommitHook()();
+  {
+    QSqlQuery q(db_);
+    if (batch->steps == 0) {
+      q.exec(QStringLiteral("rollback"));
+    } else if (!q.exec(QStringLiteral("commit"))) {
+      failure = datasql::failureOf(q.lastError()).message();
+      q.exec(QStringLiteral("rollback"));
+    } else if (afterCommitHook()) {
+      afterCommitHook()();
+    }
   }
-  q.finish();
   lock.relock();
   if (batch->steps > 0 && failure.isEmpty()) ++commits_;
   batch->stored = failure.isEmpty();
@@ -218,30 +220,32 @@ bool GroupCommit::run(const std::function<bool()>& step, const std::function<voi
     }
     stepOnThread = outer;
   }
-  QSqlQuery q(db_);
-  if (stored) {
-    stored = q.exec(QStringLiteral("release step"));
-    if (!stored) failed = std::make_exception_ptr(datasql::failureOf(q.lastError()));
-  }
-  if (!stored) {
-    // A failure the engine answered by rolling back the whole transaction
-    // leaves no savepoint: then the steps before this one are gone too.
-    const bool undone = q.exec(QStringLiteral("rollback to step")) && q.exec(QStringLiteral("release step"));
-    if (!undone) {
-      QMutexLocker lock(&mutex_);
-      if (open_ == mine) {
-        open_.reset();
-        mine->failure = QStringLiteral("A step of another screen failed, and the database undid it with this one.");
-        mine->done = true;
-        q.exec(QStringLiteral("rollback"));
-        changed_.wakeAll();
-      }
+  {
+    // Statements of the connection live only under the turn.
+    QSqlQuery q(db_);
+    if (stored) {
+      stored = q.exec(QStringLiteral("release step"));
+      if (!stored) failed = std::make_exception_ptr(datasql::failureOf(q.lastError()));
     }
-  } else {
-    QMutexLocker lock(&mutex_);
-    ++mine->steps;
+    if (!stored) {
+      // A failure the engine answered by rolling back the whole transaction
+      // leaves no savepoint: then the steps before this one are gone too.
+      const bool undone = q.exec(QStringLiteral("rollback to step")) && q.exec(QStringLiteral("release step"));
+      if (!undone) {
+        q.exec(QStringLiteral("rollback"));
+        QMutexLocker lock(&mutex_);
+        if (open_ == mine) {
+          open_.reset();
+          mine->failure = QStringLiteral("a step of another screen failed, and the database undid its transaction");
+          mine->done = true;
+          changed_.wakeAll();
+        }
+      }
+    } else {
+      QMutexLocker lock(&mutex_);
+      ++mine->steps;
+    }
   }
-  q.finish();
   endTurn();
   if (!stored) {
     if (failed) std::rethrow_exception(failed);
@@ -250,7 +254,7 @@ bool GroupCommit::run(const std::function<bool()>& step, const std::function<voi
   QMutexLocker lock(&mutex_);
   while (!mine->done) changed_.wait(&mutex_);
   if (!mine->stored)
-    throw DataError(QStringLiteral("The database could not store the changes, so nothing was written (%1).")
+    throw DataError(QStringLiteral("The database could not store the changes, so nothing was written: %1")
                         .arg(mine->failure),
                     DataError::NotStored);
   return true;

@@ -1,0 +1,30 @@
+#pragma once
+// What may stand where a program expects its database: each edge made at a
+// path, and the file's state to compare before and after a program met it.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace deskset::testing {
+
+struct DatabaseEdge {
+  enum Kind { Empty, Text, Truncated, NoTable, MissingColumn, Folder, Fifo } kind;
+  const char* name;
+  const char* says;  // what the message must say of it
+};
+
+// Every edge, with the words its message must hold for table and column.
+std::vector<DatabaseEdge> databaseEdges(const QString& table, const QString& column);
+
+// Makes edge at path: a truncated database and one without the column come
+// from data/<schema> (columns of table as the schema has them, less column);
+// the others need neither.
+void makeDatabaseEdge(DatabaseEdge::Kind edge, const QString& path, const QString& schema, const QString& table,
+                      const QString& column);
+
+// The file's kind and, for a regular file, its bytes; a folder lists its
+// entries. Never opens a pipe.
+QByteArray fileState(const QString& path);
+
+}  // namespace deskset::testing
