@@ -15,12 +15,6 @@ namespace deskset::testing {
 
 namespace {
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-    throw std::runtime_error("cannot write " + path.toStdString());
-}
-
 // A database at path through a connection of its own, in the rollback
 // journal, so that a switch to the write-ahead journal would show.
 void withDatabase(const QString& path, const std::function<void(QSqlQuery&)>& fill) {
@@ -63,10 +57,10 @@ void makeDatabaseEdge(DatabaseEdge::Kind edge, const QString& path, const QStrin
   QFile::remove(path);
   switch (edge) {
     case DatabaseEdge::Empty:
-      writeBytes(path, {});
+      writeTestFile(path, {});
       return;
     case DatabaseEdge::Text:
-      writeBytes(path, "Name,Age,Loan_no\nAsha,30,1\n");
+      writeTestFile(path, "Name,Age,Loan_no\nAsha,30,1\n");
       return;
     case DatabaseEdge::Folder:
       if (!QDir().mkpath(path)) throw std::runtime_error("cannot make a folder");
@@ -113,6 +107,13 @@ QByteArray fileState(const QString& path) {
   for (const char* beside : {"-wal", "-journal"})
     if (QFileInfo::exists(path + QLatin1String(beside))) state += QByteArray(" and ") + beside;
   return state;
+}
+
+EdgeFile::EdgeFile(const DatabaseEdge& edge, const QString& fileName, const QString& schema, const QString& table,
+                   const QString& column)
+    : path_(dir_.path() + u'/' + fileName) {
+  makeDatabaseEdge(edge.kind, path_, schema, table, column);
+  before_ = fileState(path_);
 }
 
 }  // namespace deskset::testing

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <vector>
 
 namespace deskset::testing {
@@ -26,5 +27,20 @@ void makeDatabaseEdge(DatabaseEdge::Kind edge, const QString& path, const QStrin
 // The file's kind and, for a regular file, its bytes; a folder lists its
 // entries. Never opens a pipe.
 QByteArray fileState(const QString& path);
+
+// One edge made as fileName in a folder of its own, with its state then.
+class EdgeFile {
+ public:
+  EdgeFile(const DatabaseEdge& edge, const QString& fileName, const QString& schema, const QString& table,
+           const QString& column);
+  QString path() const { return path_; }
+  QByteArray before() const { return before_; }
+  QByteArray now() const { return fileState(path_); }
+
+ private:
+  QTemporaryDir dir_;
+  QString path_;
+  QByteArray before_;
+};
 
 }  // namespace deskset::testing

@@ -54,10 +54,8 @@ TEST(DatabaseEdges, EachIsToldByNameAndLeftAsItWas) {
   for (const auto& way : ways) {
     for (const DatabaseEdge& edge : deskset::testing::databaseEdges("loan", "Loan_no")) {
       SCOPED_TRACE(std::string(way.name) + ", " + edge.name);
-      QTemporaryDir dir;
-      const QString path = dir.path() + "/loan.mdb";
-      deskset::testing::makeDatabaseEdge(edge.kind, path, "loan.sql", "loan", "Loan_no");
-      const QByteArray before = deskset::testing::fileState(path);
+      const deskset::testing::EdgeFile file(edge, "loan.mdb", "loan.sql", "loan", "Loan_no");
+      const QString path = file.path();
       DataControl data;
       data.setRecordSource("select * from loan");
       data.setColumns(loanColumns);
@@ -72,7 +70,7 @@ TEST(DatabaseEdges, EachIsToldByNameAndLeftAsItWas) {
         EXPECT_NE(e.kind(), DataError::Missing) << e.message().toStdString();
       }
       EXPECT_LT(clock.elapsed(), 2000);  // nothing waited on a pipe
-      EXPECT_EQ(deskset::testing::fileState(path), before);
+      EXPECT_EQ(file.now(), file.before());
       EXPECT_FALSE(data.recordset().isOpen());
     }
   }

@@ -300,15 +300,7 @@ QStringList storedNames(const TempDatabase& db) {
   return out;
 }
 
-bool addRow(DataControl& data, const QString& name) {
-  data.setRecordSource("select * from loan");
-  data.refresh();
-  RecordSet& rs = data.recordset();
-  rs.addNew();
-  rs.setField(0, name);
-  rs.update();
-  return true;
-}
+bool addRow(DataControl& data, const QString& name) { return deskset::testing::appendRow(data, "loan", name); }
 }  // namespace
 
 TEST_F(DataControlTest, WriteStepStoresAllOrNothing) {

@@ -26,14 +26,7 @@ using deskset::testing::TempDatabase;
 
 namespace {
 
-void addRow(DataControl& data, const QString& name) {
-  data.setRecordSource("select * from loan");
-  data.refresh();
-  RecordSet& rs = data.recordset();
-  rs.addNew();
-  rs.setField(0, name);
-  rs.update();
-}
+void addRow(DataControl& data, const QString& name) { deskset::testing::appendRow(data, "loan", name); }
 
 QStringList storedNames(const TempDatabase& db) {
   QStringList out;
