@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <odbcinst.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,15 @@ QString DatabaseLocation::described() const {
 namespace databasefile {
 
 namespace {
+
+// The engine keeps memory statistics behind one lock for the whole
+// program, which every statement of every thread takes: with many pages at
+// once they queue there. Set before the engine starts, that is, before any
+// connection opens.
+const bool memoryStatisticsOff = [] {
+  sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  return true;
+}();
 
 QString kindOfSpecialFile(mode_t mode) {
   if (S_ISFIFO(mode)) return QStringLiteral("a pipe");

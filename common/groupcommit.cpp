@@ -46,6 +46,7 @@ struct GroupCommit::Batch {
   bool done = false;
   bool stored = false;
   QString failure;  // why the commit failed
+  QWaitCondition answered;
 };
 
 GroupCommit::GroupCommit(DatabaseLocation location)
@@ -129,37 +130,37 @@ void GroupCommit::openConnection() {
 
 void GroupCommit::takeTurn() {
   QMutexLocker lock(&mutex_);
-  const quint64 ticket = nextTicket_++;
-  queue_.push_back(ticket);
+  if (!turnTaken_ && queue_.empty()) {
+    turnTaken_ = true;
+    return;
+  }
+  Waiter me;
+  queue_.push_back(&me);
   QDeadlineTimer deadline(datasql::lockWaitMs());
-  while (turnTaken_ || queue_.front() != ticket) {
+  while (!me.granted) {
     if (deadline.hasExpired()) {
-      queue_.erase(std::find(queue_.begin(), queue_.end(), ticket));
-      changed_.wakeAll();  // the next one may now be first
+      queue_.erase(std::find(queue_.begin(), queue_.end(), &me));
       throw DataError(datasql::busyText(), DataError::Busy);
     }
-    changed_.wait(&mutex_, deadline);
+    me.turn.wait(&mutex_, deadline);
   }
-  queue_.pop_front();
-  turnTaken_ = true;
 }
 
-void GroupCommit::giveUpTurn() {
-  QMutexLocker lock(&mutex_);
-  turnTaken_ = false;
-  changed_.wakeAll();
+void GroupCommit::passTurn() {
+  if (queue_.empty()) {
+    turnTaken_ = false;
+    return;
+  }
+  Waiter* next = queue_.front();
+  queue_.pop_front();
+  next->granted = true;  // the turn stays taken: it is the next step's now
+  next->turn.wakeOne();
 }
 
 void GroupCommit::endTurn() {
   QMutexLocker lock(&mutex_);
-  if (!open_) {
-    turnTaken_ = false;
-    changed_.wakeAll();
-    return;
-  }
-  if (!queue_.empty() && open_->steps < kMaxBatch) {
-    turnTaken_ = false;  // the transaction stays open for the next step
-    changed_.wakeAll();
+  if (!open_ || (!queue_.empty() && open_->steps < kMaxBatch)) {
+    passTurn();  // an open transaction stays open for the next step
     return;
   }
   const std::shared_ptr<Batch> batch = std::move(open_);
@@ -183,8 +184,8 @@ void GroupCommit::endTurn() {
   batch->stored = failure.isEmpty();
   batch->failure = failure;
   batch->done = true;
-  turnTaken_ = false;
-  changed_.wakeAll();
+  batch->answered.wakeAll();
+  passTurn();
 }
 
 bool GroupCommit::run(const std::function<bool()>& step, const std::function<void(QSqlDatabase&)>& begin) {
@@ -238,7 +239,7 @@ bool GroupCommit::run(const std::function<bool()>& step, const std::function<voi
           open_.reset();
           mine->failure = QStringLiteral("a step of another screen failed, and the database undid its transaction");
           mine->done = true;
-          changed_.wakeAll();
+          mine->answered.wakeAll();
         }
       }
     } else {
@@ -252,7 +253,7 @@ bool GroupCommit::run(const std::function<bool()>& step, const std::function<voi
     return false;
   }
   QMutexLocker lock(&mutex_);
-  while (!mine->done) changed_.wait(&mutex_);
+  while (!mine->done) mine->answered.wait(&mutex_);
   if (!mine->stored)
     throw DataError(QStringLiteral("The database could not store the changes, so nothing was written: %1")
                         .arg(mine->failure),

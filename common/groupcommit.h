@@ -66,17 +66,22 @@ class GroupCommit {
   void takeTurn();
   // Hands the turn on when others wait and the batch has room, or commits.
   void endTurn();
-  void giveUpTurn();
+  // Under mutex_: passes the turn to the first waiting step, or frees it.
+  void passTurn();
 
   const DatabaseLocation location_;
   const QString key_;
   QString connectionName_;
   QSqlDatabase db_;
   QMutex mutex_;
-  QWaitCondition changed_;
+  // Each waiting step is woken alone when the turn passes to it, so that a
+  // long queue costs no crowd of wake-ups.
+  struct Waiter {
+    QWaitCondition turn;
+    bool granted = false;
+  };
   bool turnTaken_ = false;
-  std::deque<quint64> queue_;  // tickets of the steps waiting for the turn, in order
-  quint64 nextTicket_ = 0;
+  std::deque<Waiter*> queue_;  // the steps waiting for the turn, in order
   int commits_ = 0;
   std::shared_ptr<Batch> open_;  // the batch of the open transaction
 };

@@ -134,12 +134,25 @@ void RecordSet::reach(int row) const {
 }
 
 void RecordSet::fetchBlock(int rows) const {
-  QSqlQuery q(db());
-  q.setForwardOnly(true);
-  prepareOrThrow(q, more_.sql);
-  q.addBindValue(rowIds_.isEmpty() ? std::numeric_limits<qint64>::min() : rowIds_.last());
-  if (more_.bound) q.addBindValue(more_.value);
-  q.addBindValue(rows);
+  // A step reads through the writer's connection, with a statement of its own.
+  const QSqlDatabase* step = GroupCommit::stepConnection(source_.databaseKey);
+  std::unique_ptr<QSqlQuery> once;
+  if (step || !blocks_ || blocksSql_ != more_.sql) {
+    auto prepared = std::make_unique<QSqlQuery>(step ? *step : QSqlDatabase::database(source_.connection, false));
+    prepared->setForwardOnly(true);
+    prepareOrThrow(*prepared, more_.sql);
+    if (step) {
+      once = std::move(prepared);
+    } else {
+      blocks_ = std::move(prepared);
+      blocksSql_ = more_.sql;
+    }
+  }
+  QSqlQuery& q = once ? *once : *blocks_;
+  int at = 0;
+  q.bindValue(at++, rowIds_.isEmpty() ? std::numeric_limits<qint64>::min() : rowIds_.last());
+  if (more_.bound) q.bindValue(at++, more_.value);
+  q.bindValue(at, rows);
   execOrThrow(q);
   QVector<qint64> ids;
   ids.reserve(std::min(rows, kBackgroundBlock));
@@ -152,6 +165,7 @@ void RecordSet::fetchBlock(int rows) const {
   } else {
     while (q.next()) ids.append(q.value(0).toLongLong());
   }
+  q.finish();  // a statement left open would hold its snapshot
   if (ids.size() < rows) complete_ = true;
   if (ids.isEmpty()) return;
   auto* self = const_cast<RecordSet*>(this);
@@ -489,6 +503,7 @@ void RecordSet::deleteCurrent() {
 }
 
 void RecordSet::close() {
+  blocks_.reset();  // before the control's connection goes
   if (!open_) return;
   cancelUpdate();
   emit aboutToClose();

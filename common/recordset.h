@@ -10,10 +10,12 @@
 #include <QTimer>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 
 #include "dataerror.h"
 
 class QSqlDatabase;
+class QSqlQuery;
 
 namespace deskset {
 
@@ -159,6 +161,10 @@ class RecordSet : public QObject {
   mutable QVector<qint64> rowIds_;
   mutable bool complete_ = true;
   MoreRows more_;
+  // The statement of more_ on the control's own connection, prepared once
+  // for all the blocks of the set and its refills.
+  mutable std::unique_ptr<QSqlQuery> blocks_;
+  mutable QString blocksSql_;
   QTimer background_;
   int pos_ = -1;  // -1 before the first row, rowIds_.size() after the last
   bool onDeleted_ = false;
