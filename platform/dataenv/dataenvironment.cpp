@@ -336,6 +336,12 @@ SQLHDBC odbcHandle(const QSqlDatabase& db, const QString& source) {
   return static_cast<SQLHDBC>(*static_cast<const SQLHANDLE*>(handle.constData()));
 }
 
+bool writeAheadJournal(const QSqlDatabase& db) {
+  QSqlQuery q(db);
+  return q.exec(QStringLiteral("pragma journal_mode")) && q.next() &&
+         q.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 Recordset::~Recordset() { finishReading(); }
@@ -364,7 +370,9 @@ void Recordset::read() {
     databasefile::requireColumns(table_, QStringLiteral("the data source %1").arg(connection_.dataSource()), columns_,
                                  wanted_);
     open_ = true;
-    readMore(kFirstRows);
+    // Only the write-ahead journal lets a writer go on while the snapshot is
+    // held; a file in the older journal is read in one go.
+    readMore(writeAheadJournal(db) ? kFirstRows : std::numeric_limits<int>::max());
   } catch (const DataError&) {
     open_ = false;
     finishReading();
