@@ -1,16 +1,17 @@
 #include "databasefile.h"
 
 #include <QDebug>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUrl>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <odbcinst.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 #include "dataerror.h"
 #include "datasql.h"
@@ -54,34 +55,43 @@ QString uri(const QString& path, const char* mode) {
          QStringLiteral("?mode=") + QLatin1String(mode);
 }
 
-// Reads the header through a descriptor that cannot block, and checks that
-// it is still the regular file that stat saw.
-void checkHeader(const QString& path) {
-  const QByteArray native = path.toLocal8Bit();
-  const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0)
-    throw DataError(QStringLiteral("The database file %1 cannot be read: %2.")
-                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-  unsigned char header[100];
-  struct stat st {};
-  ssize_t got = 0;
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (regular) got = ::pread(fd, header, sizeof header, 0);
-  ::close(fd);
-  if (!regular) throw DataError(QStringLiteral("%1 is not a regular file, so it is not opened as a database.").arg(path), DataError::NotAFile);
-  if (st.st_size == 0)
+// Reads the header through the engine's own file layer. A descriptor of our
+// own would not do: closing it would drop every lock this program's
+// connections hold on the file (locks belong to the process), and another
+// program could then take the journal away from under them; the engine keeps
+// such a descriptor open until those locks are let go. Only a regular file
+// gets here, so the open cannot wait. True when the file is in the
+// write-ahead journal.
+bool checkHeader(const QString& path) {
+  // A connection reads nothing until asked: its file is only opened, and
+  // read here through the engine.
+  sqlite3* db = nullptr;
+  const QByteArray native = QFile::encodeName(path);
+  const auto close = qScopeGuard([&] { sqlite3_close(db); });
+  sqlite3_file* file = nullptr;
+  if (sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+      sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+    throw DataError(QStringLiteral("The database file %1 cannot be read.").arg(path));
+  unsigned char header[100] = {};
+  sqlite3_int64 size = 0;
+  const bool sized = file->pMethods->xFileSize(file, &size) == SQLITE_OK;
+  const int read = file->pMethods->xRead(file, header, sizeof header, 0);
+  if (!sized || (read != SQLITE_OK && read != SQLITE_IOERR_SHORT_READ))
+    throw DataError(QStringLiteral("The database file %1 cannot be read.").arg(path));
+  if (size == 0)
     throw DataError(QStringLiteral("The file %1 is empty: it holds no database.").arg(path), DataError::NotDatabase);
   static const char kMagic[] = "SQLite format 3";
-  if (got < static_cast<ssize_t>(sizeof header) || std::memcmp(header, kMagic, sizeof kMagic) != 0)
+  if (read != SQLITE_OK || std::memcmp(header, kMagic, sizeof kMagic) != 0)
     throw DataError(QStringLiteral("The file %1 is not a database.").arg(path), DataError::NotDatabase);
   quint32 pageSize = bigEndian(header + 16, 2);
   if (pageSize == 1) pageSize = 65536;
   const quint32 pages = bigEndian(header + 28, 4);
   // The page count is trusted only while the header says it is current.
   const bool countValid = pages > 0 && bigEndian(header + 24, 4) == bigEndian(header + 92, 4);
-  if (pageSize < 512 || (countValid && static_cast<qint64>(st.st_size) < static_cast<qint64>(pageSize) * pages))
+  if (pageSize < 512 || (countValid && size < static_cast<qint64>(pageSize) * pages))
     throw DataError(QStringLiteral("The database %1 is damaged: its file is cut short.").arg(path),
                     DataError::NotDatabase);
+  return header[18] == 2;  // the version that reads it: 2 for write-ahead
 }
 
 void dropConnection(const QString& name) {
@@ -99,7 +109,11 @@ DataError withFile(const DataError& e, const QString& path) {
 
 }  // namespace
 
-void checkFile(const QString& path) {
+bool checkAndTellJournal(const QString& path);
+
+void checkFile(const QString& path) { checkAndTellJournal(path); }
+
+bool checkAndTellJournal(const QString& path) {
   const QByteArray native = path.toLocal8Bit();
   struct stat st {};
   if (::stat(native.constData(), &st) != 0) {
@@ -113,7 +127,7 @@ void checkFile(const QString& path) {
   if (!S_ISREG(st.st_mode))
     throw DataError(QStringLiteral("%1 is %2, not a database file.").arg(path, kindOfSpecialFile(st.st_mode)),
                     DataError::NotAFile);
-  checkHeader(path);
+  return checkHeader(path);
 }
 
 void requireColumns(const QString& table, const QString& where, const QStringList& have,
@@ -124,40 +138,64 @@ void requireColumns(const QString& table, const QString& where, const QStringLis
                       DataError::NoColumn);
 }
 
+namespace {
+
+// Throws unless db holds table with columns; reads only.
+void checkTable(QSqlDatabase& db, const QString& path, const QString& table, const QStringList& columns) {
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  // Reading the schema reads the first page: a file that only starts like a
+  // database fails here.
+  datasql::prepareOrThrow(q, QStringLiteral("select name from sqlite_master where type in ('table', 'view') "
+                                            "and name = ? collate nocase"));
+  q.addBindValue(table);
+  try {
+    datasql::execOrThrow(q);
+  } catch (const DataError& e) {
+    throw withFile(e, path);
+  }
+  if (table.isEmpty()) return;
+  if (!q.next())
+    throw DataError(QStringLiteral("The database %1 has no table %2.").arg(path, table), DataError::NoTable);
+  const QString stored = q.value(0).toString();
+  q.finish();
+  QStringList have;
+  datasql::execOrThrow(q, QStringLiteral("pragma table_info(%1)").arg(datasql::quoted(stored)));
+  while (q.next()) have << q.value(1).toString();
+  requireColumns(stored, path, have, columns);
+}
+
+// Opens name on the file; on failure the connection is gone again.
+QSqlDatabase openConnection(const QString& name, const QString& path, const char* mode, const QString& options) {
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+  db.setDatabaseName(uri(path, mode));
+  db.setConnectOptions(options);
+  if (!db.open()) {
+    const DataError e = withFile(failureOf(db.lastError()), path);
+    db = QSqlDatabase();
+    dropConnection(name);
+    throw e;
+  }
+  return db;
+}
+
+}  // namespace
+
 void openSqlite(const QString& connection, const QString& path, const QString& table, const QStringList& columns) {
-  checkFile(path);
+  const bool writeAhead = checkAndTellJournal(path);
   const QString options = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(datasql::lockWaitMs());
-  // First a look that cannot write: the table and its columns are there.
-  {
+  // A file in the older journal is first looked at read-only: the table and
+  // its columns are there before anything would switch its journal. One in
+  // the write-ahead journal needs no switch, and is not looked at read-only:
+  // a read-only connection would share its read-only view of the journal's
+  // index with every connection of this program opened meanwhile, and
+  // their writes would fail.
+  if (!writeAhead) {
     const QString look = connection + QStringLiteral("-look");
     {
-      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), look);
-      db.setDatabaseName(uri(path, "ro"));
-      db.setConnectOptions(options + QStringLiteral(";QSQLITE_OPEN_READONLY"));
+      QSqlDatabase db = openConnection(look, path, "ro", options + QStringLiteral(";QSQLITE_OPEN_READONLY"));
       try {
-        if (!db.open()) throw withFile(failureOf(db.lastError()), path);
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        // Reading the schema reads the first page: a file that only starts
-        // like a database fails here.
-        datasql::prepareOrThrow(q, QStringLiteral("select name from sqlite_master where type in ('table', 'view') "
-                                                  "and name = ? collate nocase"));
-        q.addBindValue(table);
-        try {
-          datasql::execOrThrow(q);
-        } catch (const DataError& e) {
-          throw withFile(e, path);
-        }
-        if (!table.isEmpty()) {
-          if (!q.next())
-            throw DataError(QStringLiteral("The database %1 has no table %2.").arg(path, table), DataError::NoTable);
-          const QString stored = q.value(0).toString();
-          q.finish();
-          QStringList have;
-          datasql::execOrThrow(q, QStringLiteral("pragma table_info(%1)").arg(datasql::quoted(stored)));
-          while (q.next()) have << q.value(1).toString();
-          requireColumns(stored, path, have, columns);
-        }
+        checkTable(db, path, table, columns);
       } catch (const DataError&) {
         db = QSqlDatabase();
         dropConnection(look);
@@ -166,12 +204,10 @@ void openSqlite(const QString& connection, const QString& path, const QString& t
     }
     dropConnection(look);
   }
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
   // mode=rw: never create a database that is not there.
-  db.setDatabaseName(uri(path, "rw"));
-  db.setConnectOptions(options);
+  QSqlDatabase db = openConnection(connection, path, "rw", options);
   try {
-    if (!db.open()) throw withFile(failureOf(db.lastError()), path);
+    if (writeAhead) checkTable(db, path, table, columns);
     QSqlQuery q(db);
     // A step reports a write as stored only once it is on the disk, so not
     // even a power cut takes it back.

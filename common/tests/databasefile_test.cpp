@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -66,7 +68,9 @@ TEST(DatabaseEdges, EachIsToldByNameAndLeftAsItWas) {
         ADD_FAILURE() << "opened";
       } catch (const DataError& e) {
         EXPECT_TRUE(e.message().contains(edge.says)) << e.message().toStdString();
-        if (way.named) EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+        if (way.named) {
+          EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+        }
         EXPECT_NE(e.kind(), DataError::Missing) << e.message().toStdString();
       }
       EXPECT_LT(clock.elapsed(), 2000);  // nothing waited on a pipe
@@ -110,4 +114,26 @@ TEST(DatabaseEdges, OnlyAFileThatHoldsTheTableIsSwitchedToTheWriteAheadJournal) 
   data.setRecordSource("select * from loan");
   data.refresh();
   EXPECT_EQ(journal(), 2);
+}
+
+// Opening the file again, as a second screen does, must not loosen this
+// program's hold on it: another program that writes and closes it then
+// finds it still in use and leaves its write-ahead journal in place, and the
+// first screen reads on.
+TEST(DatabaseEdges, ASecondLookAtAnOpenFileKeepsTheProgramsHoldOnIt) {
+  deskset::testing::TempDatabase db("loan.sql", "loan.mdb");
+  DataControl first, second;
+  for (DataControl* data : {&first, &second}) {
+    data->setDatabase(DatabaseLocation::sqliteFile(db.path()));
+    data->setRecordSource("select * from loan");
+    data->refresh();
+  }
+  QProcess other;
+  other.start("sqlite3", {db.path(), "insert into loan (Name) values ('Other')"});
+  ASSERT_TRUE(other.waitForFinished(10000));
+  ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+  EXPECT_TRUE(QFileInfo::exists(db.path() + "-wal"));
+  ASSERT_NO_THROW(first.refresh());
+  EXPECT_EQ(first.recordset().recordCount(), 4);
+  EXPECT_TRUE(first.writeStep([&] { return deskset::testing::appendRow(first, "loan", "Mine"); }));
 }

@@ -117,7 +117,9 @@ TEST(GroupCommit, ARefusedOrFailedStepInABatchLeavesTheOthersStored) {
     SCOPED_TRACE(steps[i].name);
     EXPECT_EQ(told[i].stored, steps[i].stored) << told[i].message.toStdString();
     EXPECT_EQ(told[i].threw, steps[i].threw);
-    if (steps[i].threw) EXPECT_EQ(told[i].kind, steps[i].kind) << told[i].message.toStdString();
+    if (steps[i].threw) {
+      EXPECT_EQ(told[i].kind, steps[i].kind) << told[i].message.toStdString();
+    }
   }
   EXPECT_EQ(storedNames(db), (QStringList{"First", "Last"}));
   EXPECT_EQ(batch.writer->commits() - commitsBefore, 1);  // one commit answered them all

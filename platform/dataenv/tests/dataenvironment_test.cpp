@@ -188,7 +188,9 @@ TEST(DataEnvironmentRecordset, ALargeTableShowsItsFirstRowsAndTheRestIsOfTheSame
          int seen = 0;
          for (; !rs.eof(); rs.moveNext()) {
            ++seen;
-           if (seen == 2500) EXPECT_EQ(rs.field(9).toString(), QString(2000, u'w'));
+           if (seen == 2500) {
+             EXPECT_EQ(rs.field(9).toString(), QString(2000, u'w'));
+           }
            ASSERT_EQ(first(rs), QStringLiteral("R%1").arg(seen));
          }
          EXPECT_EQ(seen, kRows);
