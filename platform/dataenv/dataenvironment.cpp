@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QTimer>
+#include <algorithm>
 #include <limits>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -342,6 +343,18 @@ bool writeAheadJournal(const QSqlDatabase& db) {
          q.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0;
 }
 
+// Whether the database holds table with every one of columns.
+bool holdsTable(const QSqlDatabase& db, const QString& table, const QStringList& columns) {
+  QSqlQuery q(db);
+  q.prepare(QStringLiteral("select name from pragma_table_info(?)"));
+  q.addBindValue(table);
+  if (!q.exec()) return false;
+  QStringList have;
+  while (q.next()) have << q.value(0).toString();
+  if (have.isEmpty()) return false;
+  return std::all_of(columns.begin(), columns.end(), [&](const QString& c) { return have.contains(c, Qt::CaseInsensitive); });
+}
+
 }  // namespace
 
 Recordset::~Recordset() { finishReading(); }
@@ -353,6 +366,11 @@ void Recordset::read() {
   connection_.open();
   const QSqlDatabase db = QSqlDatabase::database(connection_.sqlConnection(), false);
   const SQLHDBC dbc = odbcHandle(db, connection_.dataSource());
+  // A file made before the schemas set the write-ahead journal is switched,
+  // as every program does, once it is seen to hold the table; one that
+  // cannot be switched now is read in one go below.
+  if (!writeAheadJournal(db) && holdsTable(db, table_, wanted_))
+    QSqlQuery(db).exec(QStringLiteral("pragma journal_mode = wal"));
   // One read transaction holds the snapshot for every block.
   snapshotHeld_ = QSqlQuery(db).exec(QStringLiteral("begin"));
   const qint64 version = dataVersion();

@@ -1,4 +1,5 @@
 // Connections and static record sets over an ODBC data source.
+#include <QFile>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
@@ -218,16 +219,43 @@ TEST(DataEnvironmentRecordset, ALargeTableShowsItsFirstRowsAndTheRestIsOfTheSame
   }
 }
 
-// In the older rollback journal a held snapshot would shut writers out:
-// there the table is read in one go, and a writer goes on at once.
-TEST(DataEnvironmentRecordset, AFileInTheRollbackJournalIsReadInOneGo) {
-  TempDatabase db(QStringLiteral("course.sql"), QStringLiteral("course.mdb"), false);
+// A file in the older rollback journal is switched to the write-ahead one
+// once its table is seen; while another program reads it, it cannot be, and
+// then the table is read in one go: a snapshot held across events in the
+// older journal would shut writers out.
+TEST(DataEnvironmentRecordset, AFileInTheRollbackJournalIsSwitchedOrElseReadInOneGo) {
+  const auto journal = [](const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return int(f.read(20).at(18));  // 1 for the rollback journal, 2 for write-ahead
+  };
+  for (const bool otherReads : {false, true}) {
+    SCOPED_TRACE(otherReads ? "another program reads" : "nobody else");
+    TempDatabase db(QStringLiteral("course.sql"), QStringLiteral("course.mdb"), false);
+    db.exec(QStringLiteral("pragma journal_mode = delete"));
+    for (int i = 0; i < 300; ++i) addRow(db, QStringLiteral("R%1").arg(i));
+    if (otherReads) {
+      db.exec(QStringLiteral("begin"));
+      db.rows(QStringLiteral("select count(*) from course"));
+    }
+    Connection connection(connectionTo(db.path()));
+    Recordset rs(connection, QStringLiteral("Course"));
+    rs.open();
+    EXPECT_EQ(journal(db.path()), otherReads ? 1 : 2);
+    EXPECT_EQ(rs.allRead(), otherReads);
+    EXPECT_EQ(rs.recordCount(), 300);
+    if (otherReads) db.exec(QStringLiteral("commit"));
+    EXPECT_NO_THROW(addRow(db, QStringLiteral("Later")));
+  }
+}
+
+TEST(DataEnvironmentRecordset, AFileWithoutTheTableKeepsItsJournal) {
+  TempDatabase db(QStringLiteral("loan.sql"), QStringLiteral("course.mdb"), false);
   db.exec(QStringLiteral("pragma journal_mode = delete"));
-  for (int i = 0; i < 300; ++i) addRow(db, QStringLiteral("R%1").arg(i));
   Connection connection(connectionTo(db.path()));
   Recordset rs(connection, QStringLiteral("Course"));
-  rs.open();
-  EXPECT_TRUE(rs.allRead());
-  EXPECT_NO_THROW(addRow(db, QStringLiteral("Later")));
-  EXPECT_EQ(rs.recordCount(), 300);
+  EXPECT_THROW(rs.open(), DataError);
+  QFile f(db.path());
+  f.open(QIODevice::ReadOnly);
+  EXPECT_EQ(int(f.read(20).at(18)), 1);
 }
