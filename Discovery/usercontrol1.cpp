@@ -262,7 +262,7 @@ void UserControl1::showEmptySet() {
 void UserControl1::showCurrentRow() {
   RecordSet& rs = Adodc1->recordset();
   if (!rs.isOpen()) return;
-  if (!rs.editing() && rs.recordCount() == 0) {
+  if (!rs.editing() && rs.isEmpty()) {
     showEmptySet();
     return;
   }

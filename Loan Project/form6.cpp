@@ -73,6 +73,7 @@ Form6::Form6(LoanDesk& desk) : Screen(desk, QStringLiteral("Form6")), desk_(desk
 
   Data1.setObjectName(QStringLiteral("Data1"));
   Data1.setDatabase(desk_.database());
+  Data1.setColumns(kLoanColumns);
 
   ScreenLook look;
   look.title = QStringLiteral("Check the details");

@@ -23,6 +23,7 @@ Form7::Form7(LoanDesk& desk) : Screen(desk, QStringLiteral("Form7")), desk_(desk
   setUpScreen(this);
   Data1.setObjectName(QStringLiteral("Data1"));
   Data1.setDatabase(desk_.database());
+  Data1.setColumns(kLoanColumns);
   DBGrid1 = new deskset::DataGrid(Data1, desk_.dialogs(), client());
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
   auto* fill = new QVBoxLayout(client());

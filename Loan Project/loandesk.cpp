@@ -50,11 +50,15 @@ void LoanDesk::showReport() {
     environment.setDatabase(deskset::DatabaseLocation::odbc(reportSource_));
     environment.setRecordSource(QStringLiteral("loan"));
     environment.refresh();
-    data = report::Data::fromRecordSet(environment.recordset());
+    data = report::Data::fromRecordSet(environment.recordset(), sanctionReport());
   } catch (const deskset::DataError& e) {
+    // Setting up the data registers a missing data source; it mends nothing else.
+    const QString advice = e.kind() == deskset::DataError::Missing
+                               ? QStringLiteral("\n\nRun ./deskset setup-data to register it.")
+                               : QString();
     dialogs().messageBox(QStringLiteral("The sanction report cannot read table loan through the ODBC data "
-                                       "source \"%1\".\n\n%2\n\nRun ./deskset setup-data to register it.")
-                            .arg(reportSource_, e.message()),
+                                       "source \"%1\".\n\n%2%3")
+                            .arg(reportSource_, e.message(), advice),
                         deskset::StyleOkExclamation, QStringLiteral("Housing Loan"));
     show(&form7());
     return;

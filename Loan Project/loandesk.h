@@ -2,6 +2,7 @@
 // The desk as a whole: its dialogs, its screens (each made on first use, its
 // load step run on its first display) and the sanction report window.
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "datacontrol.h"
@@ -26,6 +27,16 @@ class Form4;
 class Form5;
 class Form6;
 class Form7;
+
+// The columns of table loan, in the order the screens write and read them.
+inline const QStringList kLoanColumns{
+    QStringLiteral("Name"),          QStringLiteral("Address"),       QStringLiteral("Contact_No"),
+    QStringLiteral("Age"),           QStringLiteral("Emp/Bus_details"), QStringLiteral("Net_sal"),
+    QStringLiteral("Property_Cost"), QStringLiteral("Loan_req"),      QStringLiteral("Property_add"),
+    QStringLiteral("Bank_det"),      QStringLiteral("Ref_details"),   QStringLiteral("Guarantor_inc"),
+    QStringLiteral("Guarantor_det"), QStringLiteral("Max_elig"),      QStringLiteral("Repay_term"),
+    QStringLiteral("EMI_factor"),    QStringLiteral("Loan_sanc"),     QStringLiteral("Monthly_EMI"),
+    QStringLiteral("Loan_no")};
 
 // The desk's settings.
 inline const deskset::SettingKey kDatabaseSetting{deskset::kDatabaseKey, QStringLiteral("loan.mdb")};

@@ -41,6 +41,7 @@ Form2::Form2(PublishingHouse& house)
   Data1 = new DataControl(this);
   Data1->setObjectName(QStringLiteral("Data1"));
   Data1->setDatabase(house_.database());
+  Data1->setColumns(kPublisherColumns);
 
   QWidget* central = client();
   DBGrid1 = new DataGrid(*Data1, dialogs_, central);

@@ -57,6 +57,7 @@ Form3::Form3(PublishingHouse& house)
   Data1 = new DataControl(this);
   Data1->setObjectName(QStringLiteral("Data1"));
   Data1->setDatabase(house_.database());
+  Data1->setColumns(kPublisherColumns);
 
   const struct {
     QLabel*& label;

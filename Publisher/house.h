@@ -18,6 +18,13 @@ class Form3;
 inline const SettingKey kDatabaseSetting{kDatabaseKey, QStringLiteral("writer_det.mdb"),
                                          {QStringLiteral("DatabaseName")}};
 
+// The columns of table publisher, in the order the screens write and read them.
+inline const QStringList kPublisherColumns{
+    QStringLiteral("code"),        QStringLiteral("Author_name"), QStringLiteral("address"),
+    QStringLiteral("book_name"),   QStringLiteral("pub_date"),    QStringLiteral("qty_printed"),
+    QStringLiteral("price"),       QStringLiteral("qty_sold"),    QStringLiteral("qty_in_stock"),
+    QStringLiteral("sale_value")};
+
 class PublishingHouse : public forms::Program {
   Q_OBJECT
  public:

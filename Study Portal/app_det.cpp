@@ -99,7 +99,7 @@ void App_det::setNavigation(bool firstAndPrevious, bool nextAndLast) {
 // row stays, so there is always a row to show. False on a closed or empty set.
 bool App_det::moveWithin(void (Recordset::*move)()) {
   Recordset& rs = DataEnvironment1->rsCommand1;
-  if (!rs.isOpen() || rs.recordCount() == 0) return false;
+  if (!rs.isOpen() || !rs.holdsMoreThan(0)) return false;
   (rs.*move)();
   if (rs.eof()) rs.moveLast();
   if (rs.bof()) rs.moveFirst();
@@ -109,16 +109,19 @@ bool App_det::moveWithin(void (Recordset::*move)()) {
 void App_det::BaseWindow_onload() {
   Recordset& rs = DataEnvironment1->rsCommand1;
   try {
-    if (!rs.isOpen()) rs.open();
-    rs.requery();
-    if (rs.recordCount() == 0) {
+    // The first rows show as soon as they are read; the rest follow.
+    if (!rs.isOpen())
+      rs.open();
+    else
+      rs.requery();
+    if (!rs.holdsMoreThan(0)) {
       setNavigation(false, false);
       return;
     }
     rs.moveFirst();
     showCurrentRow();
     // On the first row: back is closed, and forward too when it is the only one.
-    setNavigation(false, rs.recordCount() > 1);
+    setNavigation(false, rs.holdsMoreThan(1));
   } catch (const DataError& e) {
     setNavigation(false, false);
     dialogs().messageBox(QStringLiteral("The course applications cannot be shown.\n\n") + e.message(),

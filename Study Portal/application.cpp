@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "dataenvironment1.h"
+
 #include "numbers.h"
 #include "password.h"
 #include "paths.h"
@@ -86,6 +88,7 @@ void Application::reportFailure(const QString& what, const QString& why) {
 void Application::Command1_Click() {
   const QString database = databasePath();
   Data1.setDatabase(deskset::DatabaseLocation::sqliteFile(database));
+  Data1.setColumns(DataEnvironment1::courseColumns());
   RecordSet* rs = nullptr;
   try {
     Data1.setRecordSource(QStringLiteral("select * from course"));

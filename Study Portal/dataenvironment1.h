@@ -3,6 +3,7 @@
 // course table, and command Command1 over the whole table with its record set
 // rsCommand1. One per thread, made when a page there first asks for it and
 // shared by the pages on that thread.
+#include <QStringList>
 #include <memory>
 
 #include "dataenvironment.h"
@@ -16,6 +17,9 @@ class DataEnvironment1 {
   static constexpr const char* kConnectionKey = "Connection1/ConnectionString";
   static constexpr const char* kDefaultConnection =
       "Provider=MSDASQL.1;Persist Security Info=False;Data Source=Course;";
+
+  // The columns of table course, in the order the pages write and read them.
+  static QStringList courseColumns();
 
   static std::shared_ptr<DataEnvironment1> forThisThread();
 

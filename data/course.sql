@@ -3,6 +3,8 @@
 -- (the application form writes them and the course browser reads them by
 -- position). Age is a number; Email may be Null. Password and
 -- ConfirmPassword hold one-way hashes of what was typed.
+-- Write-ahead journal: readers never block a writer, and it stays set in the file.
+pragma journal_mode = wal;
 create table course (
   FirstName text not null check (length(FirstName) <= 50),
   LastName text not null check (length(LastName) <= 50),

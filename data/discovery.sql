@@ -3,6 +3,8 @@
 -- reached through the ODBC data source "discovery". Widths keep a name to one
 -- box and a discovery to one line of text; declared widths also let the ODBC
 -- driver size its buffers.
+-- Write-ahead journal: readers never block a writer, and it stays set in the file.
+pragma journal_mode = wal;
 create table Discovery (
   "Name" varchar(50) check (length("Name") <= 50),
   "Discovery" varchar(255) check (length("Discovery") <= 255)

@@ -4,14 +4,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "database_edges.h"
 #include "fixture.h"
+#include "temp_odbc.h"
 
 using finder_card::testing::ControlTest;
 
 TEST_F(ControlTest, UnreachableSourcesAndBadNamesAreToldAndDisableTheControl) {
   const struct { QString dataSource; QString table; QString says; } cases[] = {
       {"nosuchsource", "Discovery", "Data source name not found"},
-      {"", "NoSuchTable", "has no table 'NoSuchTable'"},
+      {"", "NoSuchTable", "has no table NoSuchTable"},
       {"", "Discovery; drop table Discovery", "not a plain name"},
       {"", "select * from Discovery", "not a plain name"},
       {"", "Disc overy", "not a plain name"},
@@ -35,6 +37,37 @@ TEST_F(ControlTest, UnreachableSourcesAndBadNamesAreToldAndDisableTheControl) {
       EXPECT_FALSE(placed->findChild<QWidget*>(name)->isEnabled()) << name;
   }
   EXPECT_EQ(storedNames().size(), 4);
+}
+
+TEST_F(ControlTest, WhatIsNotTheDiscoveryDatabaseIsNamedAndLeftAsItWas) {
+  for (const auto& edge : deskset::testing::databaseEdges("Discovery", "Name")) {
+    SCOPED_TRACE(edge.name);
+    const deskset::testing::EdgeFile file(edge, "discovery.db", "discovery.sql", "Discovery", "Name");
+    const QString path = file.path();
+    deskset::testing::pointTestOdbcSource(path);
+    dialogs.clear();
+    auto placed = startControl(dialogs);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    // The control needs the columns Name and Discovery, and says so itself.
+    const QString says = edge.kind == deskset::testing::DatabaseEdge::MissingColumn
+                             ? QStringLiteral("needs the columns Name and Discovery")
+                             : QString::fromUtf8(edge.says);
+    EXPECT_TRUE(dialogs.last()->text.contains(says)) << dialogs.last()->text.toStdString();
+    EXPECT_EQ(file.now(), file.before());
+  }
+  // A file that is not there, which the data source still names, is not made.
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/discovery.db";
+  deskset::testing::pointTestOdbcSource(path);
+  dialogs.clear();
+  auto placed = startControl(dialogs);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  // The test's data source names a link to the file.
+  EXPECT_TRUE(dialogs.last()->text.contains(QStringLiteral("names the database file")))
+      << dialogs.last()->text.toStdString();
+  EXPECT_TRUE(dialogs.last()->text.contains(QStringLiteral("which is missing")))
+      << dialogs.last()->text.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 TEST_F(ControlTest, ATableNameSetLaterOpensThatTable) {

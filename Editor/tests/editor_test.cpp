@@ -532,7 +532,9 @@ TEST_F(EditorTest, FilesThatCannotBeReadOrWritten) {
     const QString named = QString(c.file).startsWith('/') ? QString(c.file) : path(c.file);
     EXPECT_TRUE(m.text.contains(named)) << c.name << ": " << m.text.toStdString();
     EXPECT_GT(m.text.split('\n').value(1).size(), 3) << c.name << ": the reason is given";
-    if (c.reason) EXPECT_EQ(m.text.split('\n').value(1), c.reason) << c.name;
+    if (c.reason) {
+      EXPECT_EQ(m.text.split('\n').value(1), c.reason) << c.name;
+    }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
               files)
         << c.name << ": nothing left beside the files";

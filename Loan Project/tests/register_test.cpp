@@ -3,6 +3,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "database_edges.h"
 #include "datagrid.h"
 #include "fixture.h"
 #include "form1.h"
@@ -268,4 +269,40 @@ TEST(RegisterStart, ABusyDatabaseIsToldApartFromAMissingOne) {
   EXPECT_TRUE(whileWriting.start());
   EXPECT_TRUE(third.shown().empty());
   EXPECT_EQ(whileWriting.form7().Data1.recordset().recordCount(), 3);
+}
+
+TEST(RegisterStart, WhatIsNotTheLoanDatabaseIsNamedAndLeftAsItWas) {
+  for (const auto& edge : deskset::testing::databaseEdges("loan", "Loan_no")) {
+    SCOPED_TRACE(edge.name);
+    const deskset::testing::EdgeFile file(edge, "loan.mdb", "loan.sql", "loan", "Loan_no");
+    const QString path = file.path();
+    deskset::testing::ScriptedDialogs dialogs;
+    LoanDesk desk(dialogs, path);
+    EXPECT_FALSE(desk.start());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    const QString text = dialogs.last()->text;
+    EXPECT_TRUE(text.contains(edge.says)) << text.toStdString();
+    EXPECT_TRUE(text.contains(path)) << text.toStdString();
+    EXPECT_FALSE(text.contains("setup-data")) << text.toStdString();  // it would leave the file as it is
+    EXPECT_EQ(file.now(), file.before());
+  }
+}
+
+// The sanction report over a table without a column it shows says which,
+// rather than show the column empty.
+TEST(SanctionReport, ATableWithoutAColumnItShowsIsToldByName) {
+  deskset::testing::TempDatabase shown("loan.sql", "shown.mdb");
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/loan.mdb";
+  deskset::testing::makeDatabaseEdge(deskset::testing::DatabaseEdge::MissingColumn, path, "loan.sql", "loan",
+                                     "Loan_no");
+  dwellfund::testing::pointDataSourceAt(path);
+  deskset::testing::ScriptedDialogs dialogs;
+  LoanDesk desk(dialogs, shown.path(), dwellfund::testing::kTestDataSource);
+  ASSERT_TRUE(desk.start());
+  desk.showReport();
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_TRUE(dialogs.last()->text.contains("The table loan in the data source")) << dialogs.last()->text.toStdString();
+  EXPECT_TRUE(dialogs.last()->text.contains("has no column Loan_no")) << dialogs.last()->text.toStdString();
+  EXPECT_TRUE(desk.form7().isVisible());
 }

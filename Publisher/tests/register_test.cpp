@@ -3,6 +3,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "database_edges.h"
 #include "fixture.h"
 #include "qt_print.h"
 
@@ -216,6 +217,22 @@ TEST(RegisterDatabaseTest, MissingFileOrTableIsNamedThenTheProgramEnds) {
     EXPECT_TRUE(d.dialogs.shown()[0].text.contains("publisher"));
     EXPECT_TRUE(d.dialogs.ended());
     EXPECT_NE(d.dialogs.endStatus(), 0);
+  }
+}
+
+TEST(RegisterDatabaseTest, WhatIsNotTheStockDatabaseIsNamedAndLeftAsItWas) {
+  for (const auto& edge : deskset::testing::databaseEdges("publisher", "qty_in_stock")) {
+    SCOPED_TRACE(edge.name);
+    const deskset::testing::EdgeFile file(edge, "writer_det.mdb", "writer_det.sql", "publisher", "qty_in_stock");
+    const QString path = file.path();
+    Desk d(path);
+    d.form1.show();
+    d.form1.Command1->click();
+    ASSERT_EQ(d.dialogs.shown().size(), 1u);
+    EXPECT_TRUE(d.dialogs.last()->text.contains(edge.says)) << d.dialogs.last()->text.toStdString();
+    EXPECT_TRUE(d.dialogs.last()->text.contains(path));
+    EXPECT_TRUE(d.dialogs.ended());
+    EXPECT_EQ(file.now(), file.before());
   }
 }
 

@@ -155,7 +155,7 @@ TEST_F(StockTest, TwoSalesOfTheLastCopiesSellThemOnce) {
   EXPECT_EQ(boxes(), (QStringList{"?Enter the code number|Code", quantityPrompt(Sale)}));
   EXPECT_EQ(countsOf("LOW"), (std::vector<Counts>{{100, 20, 100, 0, 2000}}));
   ASSERT_EQ(other.dialogs.shown().size(), 3u);
-  EXPECT_TRUE(other.dialogs.last()->text.startsWith("Error Occurred!\n\nAnother program is writing"))
+  EXPECT_TRUE(other.dialogs.last()->text.startsWith("Error Occurred!\n\nAnother step is still writing"))
       << other.dialogs.last()->text.toStdString();
 
   // Tried again once the first sale is stored, the stock check refuses it.

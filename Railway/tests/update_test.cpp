@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "database_edges.h"
 #include "fixture.h"
 #include "scripted_dialogs.h"
 #include "update.h"
@@ -113,6 +114,23 @@ TEST(UpdateStart, EmptyTableOpensWithEmptyBoxesAndMovesDoNothing) {
   for (const char* b : {"Command4", "Command5", "Command3", "Command8"}) p.click(b);
   EXPECT_EQ(p.boxes(), QStringLiteral("||"));
   EXPECT_TRUE(p.dialogs.shown().empty());
+}
+
+TEST(UpdateStart, WhatIsNotTheTicketDatabaseIsNamedAndLeftAsItWas) {
+  for (const auto& edge : deskset::testing::databaseEdges("PNR", "TICKET_STATUS")) {
+    SCOPED_TRACE(edge.name);
+    const deskset::testing::EdgeFile file(edge, "PNR.mdb", "PNR.sql", "PNR", "TICKET_STATUS");
+    const QString path = file.path();
+    deskset::setSetting(Update::kSettingsProgram, QStringLiteral("Data1/DatabaseName"), path);
+    deskset::testing::ScriptedDialogs dialogs;
+    Update page(dialogs);
+    page.load();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.last()->text.contains(QString::fromUtf8(edge.says))) << dialogs.last()->text.toStdString();
+    page.Text1->setText(QStringLiteral("1"));
+    page.Command1->click();  // Add writes nothing either
+    EXPECT_EQ(file.now(), file.before());
+  }
 }
 
 TEST(UpdateStart, MissingDatabaseIsReported) {
@@ -439,7 +457,7 @@ TEST(UpdateRaces, SecondWriterCannotComeBetweenTheCheckAndTheWrite) {
     p.page->Data1.setBetweenCheckAndWrite({});
     EXPECT_TRUE(p.dialogs.shown().empty());
     ASSERT_FALSE(otherDialogs.shown().empty());
-    EXPECT_TRUE(otherDialogs.last()->text.contains(QStringLiteral("another program is writing"), Qt::CaseInsensitive))
+    EXPECT_TRUE(otherDialogs.last()->text.contains(QStringLiteral("still writing"), Qt::CaseInsensitive))
         << otherDialogs.last()->text.toStdString();
     EXPECT_EQ(p.table.stored(), c.stored);
 

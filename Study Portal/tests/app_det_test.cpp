@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
+#include "database_edges.h"
+
 #include <memory>
 #include <thread>
 
@@ -196,6 +198,26 @@ TEST(CourseBrowser, DataSourceThatCannotBeOpenedIsNamedAndThePageStaysUsable) {
     page.Button5->click();
     EXPECT_EQ(page.takeChanges().last().toObject().value("navigate").toString(), QStringLiteral("Register.htm"));
     page.unload();
+  }
+}
+
+TEST(CourseBrowser, WhatIsNotTheCourseDatabaseIsNamedAndLeftAsItWas) {
+  for (const auto& edge : deskset::testing::databaseEdges("Course", "Email")) {
+    SCOPED_TRACE(edge.name);
+    CourseTable table;
+    const deskset::testing::EdgeFile file(edge, "course.mdb", "course.sql", "course", "Email");
+    const QString path = file.path();
+    deskset::testing::pointTestOdbcSource(path);
+    deskset::testing::ScriptedDialogs dialogs;
+    App_det page(dialogs);
+    page.load();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    // The driver names a missing table in its own words.
+    const QString says = edge.kind == deskset::testing::DatabaseEdge::NoTable ? QStringLiteral("no such table")
+                                                                              : QString::fromUtf8(edge.says);
+    EXPECT_TRUE(dialogs.last()->text.contains(says, Qt::CaseInsensitive)) << dialogs.last()->text.toStdString();
+    page.unload();
+    EXPECT_EQ(file.now(), file.before());
   }
 }
 

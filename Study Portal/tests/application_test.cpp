@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "database_edges.h"
 #include "fixture.h"
 #include "password.h"
 #include "scripted_dialogs.h"
@@ -201,6 +202,22 @@ TEST(ApplicationSubmit, DatabaseMissingOrRefusingSaysSoStoresNothingAndEndKeepsI
     EXPECT_EQ(f.dialogs.shown().size(), 3u);
     EXPECT_TRUE(f.table.rows().isEmpty());
     EXPECT_FALSE(f.page->Command2->isEnabled());
+  }
+}
+
+TEST(ApplicationSubmit, WhatIsNotTheCourseDatabaseIsNamedAndLeftAsItWas) {
+  for (const auto& edge : deskset::testing::databaseEdges("course", "Email")) {
+    SCOPED_TRACE(edge.name);
+    Form f;
+    const deskset::testing::EdgeFile file(edge, "course.mdb", "course.sql", "course", "Email");
+    const QString path = file.path();
+    deskset::setSetting(QString::fromLatin1(Application::kSettingsProgram), QString::fromLatin1(Application::kDatabaseKey),
+                        path);
+    f.submit(kApplicant);
+    ASSERT_EQ(f.dialogs.shown().size(), 1u);
+    EXPECT_TRUE(f.dialogs.last()->text.contains(QString::fromUtf8(edge.says))) << f.dialogs.last()->text.toStdString();
+    EXPECT_FALSE(f.page->Command2->isEnabled());
+    EXPECT_EQ(file.now(), file.before());
   }
 }
 

@@ -150,39 +150,50 @@ void hashing(int atOnce, int rounds) {
   std::fflush(stdout);
 }
 
+// Rounds of the raw query and of the browser's load alternate; the medians
+// are printed with their ratio. Next is timed once the rest has been read.
 void browse(deskset::pages::PageServer& server, const QString& db) {
+  constexpr int kRounds = 5;
   const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
   const QUrl url(QStringLiteral("ws://127.0.0.1:%1/App_det.htm").arg(server.socketPort()));
-  for (int run = 0; run < 3; ++run) {
+  std::vector<qint64> raws, loads, nexts;
+  qint64 resident = 0;
+  for (int run = 0; run < kRounds; ++run) {
     QElapsedTimer t;
     t.start();
     QProcess sqlite;
     sqlite.setStandardOutputFile(QStringLiteral("/dev/null"));
     sqlite.start(QStringLiteral("sqlite3"), {db, QStringLiteral("select * from course")});
     sqlite.waitForFinished(-1);
-    const double raw = t.nsecsElapsed() / 1e6;
+    raws.push_back(t.nsecsElapsed());
 
     const qint64 before = residentKiB();
     t.start();
     Client page(origin, url);
     page.waitDone(1);
-    const double load = t.nsecsElapsed() / 1e6;
-    const qint64 after = residentKiB();
+    loads.push_back(t.nsecsElapsed());
     if (!page.last().contains(QLatin1String("FIRST0"))) std::printf("first row not shown!\n");
 
-    std::vector<qint64> nexts;
-    for (int i = 0; i < kNexts; ++i) {
+    // Last reads the rest; then Next from the first row on.
+    page.send(QStringLiteral(R"({"type":"event","id":"Button2","event":"click","arg":"","values":{}})"));
+    page.send(QStringLiteral(R"({"type":"event","id":"Button1","event":"click","arg":"","values":{}})"));
+    page.waitDone(3);
+    resident = std::max(resident, residentKiB() - before);
+    for (int i = 0; run == 0 && i < kNexts; ++i) {
       t.start();
       page.send(QStringLiteral(R"({"type":"event","id":"Button4","event":"click","arg":"","values":{}})"));
-      page.waitDone(i + 2);
+      page.waitDone(i + 4);
       nexts.push_back(t.nsecsElapsed());
     }
-    const Figures n = percentiles(nexts);
-    std::printf("Course browser over %d rows: load %7.1f ms (raw sqlite3 query %7.1f ms, %.2fx); "
-                "resident +%lld KiB; Next p50 %.2f ms p99 %.2f ms\n",
-                kRows, load, raw, load / raw, static_cast<long long>(after - before), n.p50, n.p99);
-    std::fflush(stdout);
   }
+  const double raw = bench::percentile(raws, 0.5) / 1e6, load = bench::percentile(loads, 0.5) / 1e6;
+  const Figures n = percentiles(nexts);
+  std::printf("Course browser over %d rows, median of %d rounds: first row shown after %.1f ms; "
+              "raw `sqlite3 course.mdb \"select * from course\"` %.1f ms; ratio %.2f\n",
+              kRows, kRounds, load, raw, load / raw);
+  std::printf("  resident +%lld KiB once all rows are read; Next p50 %.2f ms p99 %.2f ms\n",
+              static_cast<long long>(resident), n.p50, n.p99);
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -222,9 +233,13 @@ int main(int argc, char** argv) {
     rs.open();
     const double open = t.nsecsElapsed() / 1e6;
     t.start();
+    const int count = rs.recordCount();
+    const double rest = t.nsecsElapsed() / 1e6;
+    t.start();
     rs.requery();
-    std::printf("Snapshot of %d rows holds %.1f MiB; open %.1f ms, unchanged re-query %.1f ms\n", rs.recordCount(),
-                rs.bytesHeld() / 1048576.0, open, t.nsecsElapsed() / 1e6);
+    std::printf("Snapshot of %d rows holds %.1f MiB; open (first rows) %.1f ms, the rest %.1f ms, unchanged "
+                "re-query %.1f ms\n",
+                count, rs.bytesHeld() / 1048576.0, open, rest, t.nsecsElapsed() / 1e6);
   }
 
   deskset::pages::PageServer server;

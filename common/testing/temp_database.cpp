@@ -41,6 +41,22 @@ QStringList statements(const QString& text) {
 }
 }  // namespace
 
+void writeTestFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+    throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+bool appendRow(DataControl& data, const QString& table, const QString& first) {
+  data.setRecordSource(QStringLiteral("select * from ") + table);
+  data.refresh();
+  RecordSet& rs = data.recordset();
+  rs.addNew();
+  rs.setField(0, first);
+  rs.update();
+  return true;
+}
+
 QString schemaPath(const QString& name) { return QStringLiteral(DESKSET_DATA_DIR) + u'/' + name; }
 
 TempDatabase::TempDatabase(const QString& schema, const QString& fileName, bool withRows)

@@ -5,7 +5,18 @@
 #include <QVariantList>
 #include <QVector>
 
+namespace deskset {
+class DataControl;
+}
+
 namespace deskset::testing {
+
+// Writes a whole file; throws std::runtime_error when it cannot.
+void writeTestFile(const QString& path, const QByteArray& bytes);
+
+// Refreshes data on its whole table and adds one row whose first column
+// holds first; true, for use as a write step.
+bool appendRow(DataControl& data, const QString& table, const QString& first);
 
 // The schema file data/<name>, for example "loan.sql".
 QString schemaPath(const QString& name);

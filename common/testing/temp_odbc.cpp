@@ -1,20 +1,12 @@
 #include "temp_odbc.h"
 
+#include "temp_database.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <stdexcept>
 
 namespace deskset::testing {
-
-namespace {
-
-void writeFile(const QString& path, const QByteArray& text) {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
-    throw std::runtime_error("cannot write " + path.toStdString());
-}
-
-}  // namespace
 
 QString pointTestOdbcSource(const QString& databaseFile) {
   static const QString name = QStringLiteral("desksettest");
@@ -22,8 +14,8 @@ QString pointTestOdbcSource(const QString& databaseFile) {
   static bool written = false;
   const QString link = folder.path() + QStringLiteral("/source.db");
   if (!written) {
-    writeFile(folder.path() + "/odbcinst.ini", "[SQLite3]\nDriver=libsqlite3odbc.so\n");
-    writeFile(folder.path() + "/odbc.ini",
+    writeTestFile(folder.path() + "/odbcinst.ini", "[SQLite3]\nDriver=libsqlite3odbc.so\n");
+    writeTestFile(folder.path() + "/odbc.ini",
               QStringLiteral("[%1]\nDriver=SQLite3\nDatabase=%2\nTimeout=1000\nNoCreat=1\n").arg(name, link).toUtf8());
     qputenv("ODBCSYSINI", folder.path().toUtf8());
     written = true;

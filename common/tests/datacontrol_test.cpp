@@ -300,15 +300,7 @@ QStringList storedNames(const TempDatabase& db) {
   return out;
 }
 
-bool addRow(DataControl& data, const QString& name) {
-  data.setRecordSource("select * from loan");
-  data.refresh();
-  RecordSet& rs = data.recordset();
-  rs.addNew();
-  rs.setField(0, name);
-  rs.update();
-  return true;
-}
+bool addRow(DataControl& data, const QString& name) { return deskset::testing::appendRow(data, "loan", name); }
 }  // namespace
 
 TEST_F(DataControlTest, WriteStepStoresAllOrNothing) {
@@ -361,7 +353,8 @@ TEST_F(DataControlTest, NoOtherWriterComesBetweenTheCheckAndTheWrite) {
     }
   });
   EXPECT_TRUE(data.writeStep([] { return true; }, [&] { return addRow(data, "Mine"); }));
-  EXPECT_TRUE(otherFailure.startsWith("Another program is writing the database")) << otherFailure.toStdString();
+  // A second step on the same thread would deadlock or slip in: it is refused.
+  EXPECT_TRUE(otherFailure.startsWith("Another step is still writing")) << otherFailure.toStdString();
   EXPECT_EQ(storedNames(db), (QStringList{"Asha", "Ravi", "Ravi", "O'Neil", "Mine"}));
 }
 
@@ -439,8 +432,9 @@ TEST_F(DataControlTest, WriteToARowDeletedMeanwhileFails) {
 namespace {
 
 // A table larger than the block a refresh reads, so that most of its rowids
-// come later: between events, or when a step needs them.
-class LargeSetTest : public ::testing::Test {
+// come later: between events, or when a step needs them. In a file of our
+// own and through an ODBC data source alike.
+class LargeSetTest : public ::testing::TestWithParam<DatabaseLocation::Kind> {
  protected:
   static constexpr int kRows = 1000;
   void SetUp() override {
@@ -448,7 +442,9 @@ class LargeSetTest : public ::testing::Test {
     db.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
             "insert into loan (Name, Age, Loan_no) select 'Case ' || i, 30, i % 2 from n",
             {kRows});
-    data.setDatabase(DatabaseLocation::sqliteFile(db.path()));
+    data.setDatabase(GetParam() == DatabaseLocation::OdbcSource
+                         ? DatabaseLocation::odbc(deskset::testing::pointTestOdbcSource(db.path()))
+                         : DatabaseLocation::sqliteFile(db.path()));
   }
   TempDatabase db{"loan.sql", "loan.mdb"};
   DataControl data;
@@ -457,7 +453,7 @@ class LargeSetTest : public ::testing::Test {
 }  // namespace
 
 // No event loop runs here, so only what the steps ask for is read.
-TEST_F(LargeSetTest, StepsSeeEveryRowWhetherOrNotTheRestWasReadYet) {
+TEST_P(LargeSetTest, StepsSeeEveryRowWhetherOrNotTheRestWasReadYet) {
   const struct {
     const char* name;
     std::function<void(RecordSet&)> step;
@@ -501,7 +497,7 @@ TEST_F(LargeSetTest, StepsSeeEveryRowWhetherOrNotTheRestWasReadYet) {
   }
 }
 
-TEST_F(LargeSetTest, TheRestArrivesBetweenEventsInOrder) {
+TEST_P(LargeSetTest, TheRestArrivesBetweenEventsInOrder) {
   data.setRecordSource("select * from loan");
   data.refresh();
   RecordSet& rs = data.recordset();
@@ -517,7 +513,7 @@ TEST_F(LargeSetTest, TheRestArrivesBetweenEventsInOrder) {
 
 // The set is the rows there at the refresh: rows another program adds later
 // do not join it as the rest is read; a filter still holds for every block.
-TEST_F(LargeSetTest, RowsAddedLaterAndRowsFilteredOutStayOut) {
+TEST_P(LargeSetTest, RowsAddedLaterAndRowsFilteredOutStayOut) {
   data.setRecordSource("select * from loan where Loan_no = ?", 1.0);
   data.refresh();
   db.exec("insert into loan (Name, Age, Loan_no) values ('Later', 30, 1)");
@@ -527,6 +523,9 @@ TEST_F(LargeSetTest, RowsAddedLaterAndRowsFilteredOutStayOut) {
   rs.moveLast();
   EXPECT_EQ(rs.field(0).toString(), QStringLiteral("Case %1").arg(kRows - 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(SqliteAndOdbc, LargeSetTest,
+                         ::testing::Values(DatabaseLocation::SqliteFile, DatabaseLocation::OdbcSource));
 
 // Over the SQLite ODBC driver, on a file in the write-ahead journal: a step
 // stores all or nothing, readers there do not block it, and a lock held by

@@ -4,10 +4,19 @@
 // set is a static, read-only snapshot: the rows present when it was opened or
 // re-queried, with an exact count, positions counted from 1 and values that do
 // not change underneath it.
+//
+// The first rows are read with the open, so that a screen shows them at once;
+// the rest follow in blocks between events, or at once where a step needs a
+// row not read yet or the count. Until then the connection holds the
+// snapshot in a read transaction, which never blocks a writer.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <memory>
+
+class QTimer;
 
 #include "datacontrol.h"  // DataError
 
@@ -43,6 +52,13 @@ class Recordset {
   static constexpr int kBeforeFirst = -2, kAfterLast = -3;
 
   Recordset(Connection& connection, QString table);
+  ~Recordset();
+  Recordset(const Recordset&) = delete;
+  Recordset& operator=(const Recordset&) = delete;
+
+  // The columns the screen reads, by position: an open of a table that lacks
+  // one fails, naming the table and the column.
+  void setColumns(const QStringList& names) { wanted_ = names; }
 
   // Reads every row of the table; throws DataError (the set stays closed).
   void open();
@@ -53,7 +69,11 @@ class Recordset {
 
   bool eof() const;
   bool bof() const;
+  // The exact count: a set still being read is read to its end first.
   int recordCount() const;
+  // Whether the set holds more than rows rows, read no further than that.
+  bool holdsMoreThan(int rows) const;
+  bool allRead() const { return !reader_; }
   // 1 for the first row; kBeforeFirst or kAfterLast with no current row.
   int absolutePosition() const;
 
@@ -72,18 +92,29 @@ class Recordset {
   qsizetype bytesHeld() const { return cells_.capacity() + rowStart_.capacity() * qsizetype(sizeof(qsizetype)); }
 
  private:
+  struct Reader;
   void read();
+  // Reads rows until row is among them or the set is complete.
+  void reach(int row) const;
+  void readMore(int rows) const;
+  void finishReading() const;
   void requireCurrent() const;
+  [[noreturn]] void noSuchColumn(int i) const;
   qint64 dataVersion() const;
 
   Connection& connection_;
   QString table_;
   bool open_ = false;
   QStringList columns_;
+  QStringList wanted_;
+  mutable std::unique_ptr<Reader> reader_;  // while rows remain to be read
+  mutable bool snapshotHeld_ = false;       // the read transaction is open
+  mutable QString failure_;                 // why the rest could not be read
+  std::unique_ptr<QTimer> background_;
   // The rows, one after the other: per cell a kind byte, then for text its
   // length and UTF-8 bytes, for numbers their 8 bytes.
-  QByteArray cells_;
-  QVector<qsizetype> rowStart_;
+  mutable QByteArray cells_;
+  mutable QVector<qsizetype> rowStart_;
   int pos_ = -1;  // -1 before the first row, count after the last
   // What the database's change counter said when the rows were read; -1 when
   // the database has none (then every re-query reads again).

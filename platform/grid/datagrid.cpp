@@ -44,6 +44,7 @@ RecordSetModel::RecordSetModel(DataControl& data, Dialogs& dialogs, QObject* par
 
 void RecordSetModel::attach() {
   RecordSet& rs = data_->recordset();
+  rs.disconnect(this);  // a refresh refills the same set: connect once
   snapshot_ = false;
   kept_.clear();
   columns_ = rs.fieldNames();

@@ -32,6 +32,20 @@ Data Data::fromRecordSet(const RecordSet& rs) {
   return d;
 }
 
+Data Data::fromRecordSet(const RecordSet& rs, const Definition& shown) {
+  QStringList read;
+  for (const Section* section :
+       {&shown.reportHeader, &shown.pageHeader, &shown.detail, &shown.pageFooter, &shown.reportFooter})
+    for (const Item& item : section->items)
+      if (item.kind != Item::Label && !read.contains(item.column)) read << item.column;
+  // The report finds its columns by their exact names.
+  for (const QString& column : read)
+    if (!rs.fieldNames().contains(column))
+      throw DataError(QStringLiteral("The table %1 in %2 has no column %3.").arg(rs.tableName(), rs.databaseName(), column),
+                      DataError::NoColumn);
+  return fromRecordSet(rs);
+}
+
 QString fieldText(const QVariant& value) {
   if (value.isNull() || !value.isValid()) return {};
   if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray) {

@@ -52,6 +52,10 @@ struct Data {
   QVector<QVector<QVariant>> rows;
   // Every row of an open record set, in its order.
   static Data fromRecordSet(const RecordSet& rs);
+  // The same, for a report that shows them: throws DataError (NoColumn)
+  // naming the table and the first column a field or a sum of shown reads
+  // that the set lacks, rather than show it empty.
+  static Data fromRecordSet(const RecordSet& rs, const Definition& shown);
 };
 
 // One piece of text placed on a page, in twips from the paper's top left.

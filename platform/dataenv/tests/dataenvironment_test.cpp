@@ -1,5 +1,7 @@
 // Connections and static record sets over an ODBC data source.
+#include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "dataenvironment.h"
@@ -165,4 +167,95 @@ TEST(DataEnvironmentRecordset, LongTextsAndEveryKindOfValueReadBackWhole) {
     EXPECT_EQ(few.field(0).toString(), t);
     few.moveNext();
   }
+}
+
+// A large table shows its first rows at once; the rest, read later in blocks,
+// are still the rows of the moment it opened, whatever another program
+// writes meanwhile; a long text far down switches to reading cell by cell
+// without losing or repeating a row.
+TEST(DataEnvironmentRecordset, ALargeTableShowsItsFirstRowsAndTheRestIsOfTheSameMoment) {
+  static constexpr int kRows = 3000;
+  const struct {
+    const char* name;
+    std::function<void(Recordset&)> reach;
+  } ways[] = {
+      {"the count", [](Recordset& rs) { EXPECT_EQ(rs.recordCount(), kRows); }},
+      {"MoveLast", [](Recordset& rs) {
+         rs.moveLast();
+         EXPECT_EQ(first(rs), QStringLiteral("R%1").arg(kRows));
+         EXPECT_EQ(rs.absolutePosition(), kRows);
+       }},
+      {"MoveNext to the end", [](Recordset& rs) {
+         int seen = 0;
+         for (; !rs.eof(); rs.moveNext()) {
+           ++seen;
+           if (seen == 2500) {
+             EXPECT_EQ(rs.field(9).toString(), QString(2000, u'w'));
+           }
+           ASSERT_EQ(first(rs), QStringLiteral("R%1").arg(seen));
+         }
+         EXPECT_EQ(seen, kRows);
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    TempDatabase db(QStringLiteral("course.sql"), QStringLiteral("course.mdb"), false);
+    // Without the course table's limits, so that one text outgrows the quick way.
+    db.exec(QStringLiteral("create table many as select * from course where 0"));
+    db.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+                           "insert into many select 'R' || i, 'L', 25, 'Addr', '1', 'BSC', 'none', 'p', 'q', "
+                           "case when i = 2500 then printf('%.2000c', 'w') else 'e' end from n"),
+            {kRows});
+    Connection connection(connectionTo(db.path()));
+    Recordset rs(connection, QStringLiteral("many"));
+    rs.open();
+    EXPECT_FALSE(rs.allRead());
+    EXPECT_TRUE(rs.holdsMoreThan(1));
+    EXPECT_EQ(first(rs), QStringLiteral("R1"));
+    db.exec(QStringLiteral("delete from many where FirstName = 'R2999'"));
+    db.exec(QStringLiteral("insert into many select * from many limit 1"));
+    way.reach(rs);
+    EXPECT_TRUE(rs.allRead());
+  }
+}
+
+// A file in the older rollback journal is switched to the write-ahead one
+// once its table is seen; while another program reads it, it cannot be, and
+// then the table is read in one go: a snapshot held across events in the
+// older journal would shut writers out.
+TEST(DataEnvironmentRecordset, AFileInTheRollbackJournalIsSwitchedOrElseReadInOneGo) {
+  const auto journal = [](const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return int(f.read(20).at(18));  // 1 for the rollback journal, 2 for write-ahead
+  };
+  for (const bool otherReads : {false, true}) {
+    SCOPED_TRACE(otherReads ? "another program reads" : "nobody else");
+    TempDatabase db(QStringLiteral("course.sql"), QStringLiteral("course.mdb"), false);
+    db.exec(QStringLiteral("pragma journal_mode = delete"));
+    for (int i = 0; i < 300; ++i) addRow(db, QStringLiteral("R%1").arg(i));
+    if (otherReads) {
+      db.exec(QStringLiteral("begin"));
+      db.rows(QStringLiteral("select count(*) from course"));
+    }
+    Connection connection(connectionTo(db.path()));
+    Recordset rs(connection, QStringLiteral("Course"));
+    rs.open();
+    EXPECT_EQ(journal(db.path()), otherReads ? 1 : 2);
+    EXPECT_EQ(rs.allRead(), otherReads);
+    EXPECT_EQ(rs.recordCount(), 300);
+    if (otherReads) db.exec(QStringLiteral("commit"));
+    EXPECT_NO_THROW(addRow(db, QStringLiteral("Later")));
+  }
+}
+
+TEST(DataEnvironmentRecordset, AFileWithoutTheTableKeepsItsJournal) {
+  TempDatabase db(QStringLiteral("loan.sql"), QStringLiteral("course.mdb"), false);
+  db.exec(QStringLiteral("pragma journal_mode = delete"));
+  Connection connection(connectionTo(db.path()));
+  Recordset rs(connection, QStringLiteral("Course"));
+  EXPECT_THROW(rs.open(), DataError);
+  QFile f(db.path());
+  f.open(QIODevice::ReadOnly);
+  EXPECT_EQ(int(f.read(20).at(18)), 1);
 }
