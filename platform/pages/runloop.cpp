@@ -2,6 +2,8 @@
 
 #include <QSocketNotifier>
 #include <csignal>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,6 +19,15 @@ void onSignal(int) {
   [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
 }
 }  // namespace
+
+void prepareProcess() {
+  rlimit l{};
+  if (getrlimit(RLIMIT_NOFILE, &l) == 0 && l.rlim_cur < l.rlim_max) {
+    l.rlim_cur = l.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &l);
+  }
+  mallopt(M_ARENA_MAX, 4);
+}
 
 int runUntilSignalled(QCoreApplication& app, PageServer& server) {
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {

@@ -8,8 +8,10 @@
 
 #include "pageserver.h"
 #include "runloop.h"
+#include "settings.h"
 
 int main(int argc, char** argv) {
+  deskset::pages::prepareProcess();
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("pagehost"));
   QCommandLineParser parser;
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
   parser.process(app);
 
   deskset::pages::PageServer server;
+  server.setMaxOpenPages(deskset::setting(QStringLiteral("pagehost"), deskset::pages::kMaxOpenPagesSetting).toInt());
   for (const QString& failure : server.loadLibraries(parser.value(pluginOption)))
     std::fprintf(stderr, "pagehost: cannot load %s\n", qPrintable(failure));
   if (server.files().isEmpty()) {

@@ -1,0 +1,540 @@
+#include "pagedoor.h"
+
+#include <QCryptographicHash>
+#include <arpa/inet.h>
+#include <microhttpd.h>
+#include <netinet/in.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <list>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "socketstream.h"
+
+namespace deskset::pages {
+
+const QByteArray PageDoor::kTooManyPages =
+    "This program has too many pages open just now. Close one of its pages, then reload this page.";
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr int kLingerMs = 2000;
+// A client still sending when its connection closes has what it sends read
+// and dropped, up to this, so that the close does not reset the connection
+// under the answer it has not read yet.
+constexpr qint64 kMaxDrain = 1024 * 1024;
+constexpr size_t kMaxLingering = 64;
+// Connections the page port keeps for whoever is not the busiest address.
+constexpr int kSpare = 16;
+
+// A connection the door keeps watch over. While it waits for a whole request
+// or handshake, it is on its watch's list, oldest first.
+class Watch;
+
+struct Watched {
+  Watch* watch = nullptr;
+  int fd = -1;
+  bool dropped = false;  // by the watch, not by the client
+  quint32 address = 0;
+  Clock::time_point since;
+  bool waiting = false;
+  std::list<Watched*>::iterator at;
+};
+
+// Keeps connections from waiting past a deadline, and too many from waiting
+// at once: the oldest waiting one gives way to a newcomer, so that a real
+// user's fresh connection is never the one dropped.
+class Watch {
+ public:
+  void setLimits(int maxWaiting, int maxPerAddress, int deadlineMs) {
+    maxWaiting_ = maxWaiting;
+    maxPerAddress_ = maxPerAddress;
+    deadline_ = milliseconds(deadlineMs);
+  }
+  void started(Watched* w) {
+    wait(w);
+    if (perAddress_[w->address] > maxPerAddress_) {
+      for (Watched* old : waiting_) {
+        if (old != w && old->address == w->address) {
+          drop(old);
+          return;
+        }
+      }
+    }
+    if (static_cast<int>(waiting_.size()) > maxWaiting_ && waiting_.front() != w) drop(waiting_.front());
+  }
+  // It has a whole request now.
+  void busy(Watched* w) { unwait(w); }
+  // Its answer has gone: it may wait for its next request.
+  void idle(Watched* w) {
+    unwait(w);
+    wait(w);
+  }
+  void closed(Watched* w) { unwait(w); }
+  void sweep(Clock::time_point now) {
+    while (!waiting_.empty() && now - waiting_.front()->since > deadline_) drop(waiting_.front());
+  }
+
+ private:
+  void wait(Watched* w) {
+    w->since = Clock::now();
+    w->waiting = true;
+    w->at = waiting_.insert(waiting_.end(), w);
+    ++perAddress_[w->address];
+  }
+  void unwait(Watched* w) {
+    if (!w->waiting) return;
+    w->waiting = false;
+    waiting_.erase(w->at);
+    if (--perAddress_[w->address] == 0) perAddress_.erase(w->address);
+  }
+  // The library closes it on its next round, as it would a client's close.
+  void drop(Watched* w) {
+    ::shutdown(w->fd, SHUT_RDWR);
+    w->dropped = true;
+    unwait(w);
+  }
+
+  std::list<Watched*> waiting_;
+  std::unordered_map<quint32, int> perAddress_;
+  int maxWaiting_ = 0, maxPerAddress_ = 0;
+  milliseconds deadline_{0};
+};
+
+// Requests get this marker once their head has been seen.
+char kSeen;
+
+int headerCount(MHD_Connection* c, const char* name) {
+  struct Count {
+    const char* name;
+    int n = 0;
+  } count{name};
+  MHD_get_connection_values(
+      c, MHD_HEADER_KIND,
+      [](void* cls, MHD_ValueKind, const char* key, const char*) -> MHD_Result {
+        auto* k = static_cast<Count*>(cls);
+        if (strcasecmp(key, k->name) == 0) ++k->n;
+        return MHD_YES;
+      },
+      &count);
+  return count.n;
+}
+
+QByteArray header(MHD_Connection* c, const char* name) {
+  return QByteArray(MHD_lookup_connection_value(c, MHD_HEADER_KIND, name));
+}
+
+// Whether a comma-separated header holds token, in any case.
+bool hasToken(const QByteArray& value, const QByteArray& token) {
+  for (const QByteArray& part : value.split(','))
+    if (part.trimmed().compare(token, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+MHD_Response* answer(const QByteArray& body, const QByteArray& type, const HttpHeaders& headers) {
+  MHD_Response* r =
+      MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.constData()), MHD_RESPMEM_MUST_COPY);
+  if (!type.isEmpty()) MHD_add_response_header(r, "Content-Type", type.constData());
+  for (const auto& [name, value] : headers) MHD_add_response_header(r, name.constData(), value.constData());
+  return r;
+}
+
+void quiet(void*, const char*, va_list) {}
+
+}  // namespace
+
+class PageDoor::Impl {
+ public:
+  struct Daemon {
+    Impl* door = nullptr;
+    MHD_Daemon* daemon = nullptr;
+    quint16 port = 0;
+    Watch watch;
+    bool sockets = false;  // the socket port
+  };
+
+  ~Impl() { stop(); }
+
+  bool bind(quint16 port, DoorLimits limits) {
+    limits_ = limits;
+    epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
+    wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (epoll_ < 0 || wake_ < 0) return false;
+    epoll_event e{};
+    e.events = EPOLLIN;
+    e.data.ptr = &wake_;
+    ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &e);
+    http_.door = socket_.door = this;
+    socket_.sockets = true;
+    return open(http_, port) && open(socket_, 0);
+  }
+
+  void start(DoorContent content, std::function<void(Handshake)> onPage) {
+    onPage_ = std::move(onPage);
+    const DoorLimits& limits = limits_;
+    pages_ = std::move(content.pages);
+    // Each answer is made once and shared by every request for it.
+    HttpHeaders close = content.common;
+    close.append(qMakePair(QByteArray("Connection"), QByteArray("close")));
+    for (auto it = content.files.cbegin(); it != content.files.cend(); ++it)
+      files_.insert(it.key(), answer(it->body, it->type, content.common));
+    if (!content.start.isEmpty())
+      start_ = answer({}, {}, content.common + HttpHeaders{{"Location", content.start.toUtf8()}});
+    notFound_ = answer("Not found\n", "text/plain", content.common);
+    badRequest_ = answer("Bad Request\n", "text/plain", close);
+    misdirected_ = answer("This server answers only for its own address.\n", "text/plain", close);
+    notAllowed_ = answer("Method Not Allowed\n", "text/plain", close + HttpHeaders{{"Allow", "GET, HEAD"}});
+    tooLarge_ = answer("Payload Too Large\n", "text/plain", close);
+    forbidden_ = answer("Forbidden\n", "text/plain", close);
+    noPage_ = answer("Not found\n", "text/plain", close);
+    upgradeRequired_ = answer("Upgrade Required\n", "text/plain",
+                              close + HttpHeaders{{"Upgrade", "websocket"}, {"Sec-WebSocket-Version", "13"}});
+    http_.watch.setLimits(limits.connections - kSpare, limits.connections - limits.connections / 8 - kSpare,
+                          kRequestMs);
+    socket_.watch.setLimits(limits.handshakes, limits.handshakes - limits.handshakes / 8, kHandshakeMs);
+    thread_ = std::thread([this] { run(); });
+  }
+
+  void release(quintptr ticket) {
+    {
+      std::lock_guard lock(mutex_);
+      released_.push_back(reinterpret_cast<MHD_UpgradeResponseHandle*>(ticket));
+    }
+    poke();
+  }
+
+  void stop() {
+    if (thread_.joinable()) {
+      {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+      }
+      poke();
+      thread_.join();
+    }
+    for (Daemon* d : {&http_, &socket_}) {
+      if (d->daemon) MHD_stop_daemon(d->daemon);
+      d->daemon = nullptr;
+    }
+    for (MHD_Response* r : files_) MHD_destroy_response(r);
+    files_.clear();
+    for (MHD_Response** r : {&start_, &notFound_, &badRequest_, &misdirected_, &notAllowed_, &tooLarge_,
+                             &forbidden_, &noPage_, &upgradeRequired_}) {
+      if (*r) MHD_destroy_response(*r);
+      *r = nullptr;
+    }
+    for (int* fd : {&epoll_, &wake_}) {
+      if (*fd >= 0) ::close(*fd);
+      *fd = -1;
+    }
+  }
+
+  Daemon http_, socket_;
+
+ private:
+  bool open(Daemon& d, quint16 port) {
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(port);
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // Both ports hold the same number of connections: the socket port holds
+    // the open pages besides those shaking hands, and room for those turned away.
+    const unsigned limit = static_cast<unsigned>(
+        d.sockets ? limits_.pages + limits_.handshakes + 64 : limits_.connections);
+    d.daemon = MHD_start_daemon(
+        MHD_USE_EPOLL | MHD_ALLOW_UPGRADE | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG, 0, nullptr, nullptr,
+        &Impl::onRequest, &d,                                                     //
+        MHD_OPTION_EXTERNAL_LOGGER, &quiet, nullptr,                              //
+        MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&at),                   //
+        MHD_OPTION_LISTEN_BACKLOG_SIZE, 1024u,                                    //
+        MHD_OPTION_CONNECTION_LIMIT, limit,                                       //
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT,                                       //
+        d.sockets ? limit : limit - limit / 8,                                    //
+        MHD_OPTION_CONNECTION_TIMEOUT, unsigned(kRequestMs / 1000),               //
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(kMaxHeader),                   //
+        MHD_OPTION_STRICT_FOR_CLIENT, 1,                                          //
+        MHD_OPTION_NOTIFY_CONNECTION, &Impl::onConnection, &d,                    //
+        MHD_OPTION_NOTIFY_COMPLETED, &Impl::onCompleted, &d,                      //
+        MHD_OPTION_END);
+    if (!d.daemon) return false;
+    const MHD_DaemonInfo* info = MHD_get_daemon_info(d.daemon, MHD_DAEMON_INFO_BIND_PORT);
+    d.port = info ? info->port : 0;
+    const MHD_DaemonInfo* poll = MHD_get_daemon_info(d.daemon, MHD_DAEMON_INFO_EPOLL_FD);
+    if (!poll || d.port == 0) return false;
+    epoll_event e{};
+    e.events = EPOLLIN;
+    e.data.ptr = &d;
+    return ::epoll_ctl(epoll_, EPOLL_CTL_ADD, poll->epoll_fd, &e) == 0;
+  }
+
+  void poke() {
+    const quint64 one = 1;
+    [[maybe_unused]] const auto n = ::write(wake_, &one, sizeof one);
+  }
+
+  // The door's thread: both daemons, the sockets handed back, the sockets of
+  // pages turned away, and the watches' deadlines.
+  void run() {
+    epoll_event events[32];
+    for (;;) {
+      int waitMs = 250;
+      for (Daemon* d : {&http_, &socket_}) {
+        MHD_UNSIGNED_LONG_LONG t = 0;
+        if (MHD_get_timeout(d->daemon, &t) == MHD_YES) waitMs = std::min<int>(waitMs, static_cast<int>(t));
+      }
+      const int n = ::epoll_wait(epoll_, events, 32, waitMs);
+      for (int i = 0; i < n; ++i) {
+        if (events[i].data.ptr == &wake_) {
+          quint64 count;
+          [[maybe_unused]] const auto r = ::read(wake_, &count, sizeof count);
+        } else if (events[i].data.ptr != &http_ && events[i].data.ptr != &socket_) {
+          drain(static_cast<Lingering*>(events[i].data.ptr));
+        }
+      }
+      std::vector<MHD_UpgradeResponseHandle*> released;
+      bool stopping;
+      {
+        std::lock_guard lock(mutex_);
+        released.swap(released_);
+        stopping = stopping_;
+      }
+      for (MHD_UpgradeResponseHandle* urh : released) {
+        if (handedOver_.erase(urh) == 0) continue;
+        MHD_upgrade_action(urh, MHD_UPGRADE_ACTION_CLOSE);
+        --live_;
+      }
+      if (stopping) break;
+      MHD_run(http_.daemon);
+      MHD_run(socket_.daemon);
+      const auto now = Clock::now();
+      http_.watch.sweep(now);
+      socket_.watch.sweep(now);
+      for (auto it = lingering_.begin(); it != lingering_.end();) {
+        if (now < (*it)->until) {
+          ++it;
+          continue;
+        }
+        endLinger(it->get());
+        it = lingering_.erase(it);
+      }
+    }
+    // Whatever was handed over and never given back closes with the door.
+    for (MHD_UpgradeResponseHandle* urh : handedOver_) MHD_upgrade_action(urh, MHD_UPGRADE_ACTION_CLOSE);
+    handedOver_.clear();
+    for (auto& l : lingering_) endLinger(l.get());
+    lingering_.clear();
+    MHD_run(http_.daemon);
+    MHD_run(socket_.daemon);
+  }
+
+  // ---- the libmicrohttpd callbacks, all on the door's thread ----
+
+  static void onConnection(void* cls, MHD_Connection* c, void** context, MHD_ConnectionNotificationCode code) {
+    auto* d = static_cast<Daemon*>(cls);
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+      auto* w = new Watched;
+      w->watch = &d->watch;
+      const MHD_ConnectionInfo* fd = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CONNECTION_FD);
+      const MHD_ConnectionInfo* from = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+      w->fd = fd ? fd->connect_fd : -1;
+      if (from && from->client_addr && from->client_addr->sa_family == AF_INET)
+        w->address = reinterpret_cast<const sockaddr_in*>(from->client_addr)->sin_addr.s_addr;
+      *context = w;
+      d->watch.started(w);
+    } else if (auto* w = static_cast<Watched*>(*context)) {
+      int unread = 0;
+      if (!w->dropped && ::ioctl(w->fd, FIONREAD, &unread) == 0 && unread > 0) d->door->linger(w->fd);
+      w->watch->closed(w);
+      delete w;
+      *context = nullptr;
+    }
+  }
+
+  static Watched* watchedOf(MHD_Connection* c) {
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    return info ? static_cast<Watched*>(info->socket_context) : nullptr;
+  }
+
+  static void onCompleted(void* cls, MHD_Connection* c, void**, MHD_RequestTerminationCode) {
+    auto* d = static_cast<Daemon*>(cls);
+    if (d->sockets) return;  // a handshake is answered once
+    if (Watched* w = watchedOf(c)) d->watch.idle(w);
+  }
+
+  bool ownHost(MHD_Connection* c, quint16 port) const {
+    const QByteArray host = header(c, "Host").toLower();
+    const QByteArray p = ':' + QByteArray::number(port);
+    return host == "127.0.0.1" + p || host == "localhost" + p;
+  }
+
+  // Why the head of a request is refused, or nothing: a foreign Host, a
+  // framing that could hide a second request, a method other than GET or
+  // HEAD, a body.
+  MHD_Response* refusal(MHD_Connection* c, const char* method, quint16 port, int* status) const {
+    if (headerCount(c, "Host") != 1) return *status = 400, badRequest_;
+    if (!ownHost(c, port)) return *status = 421, misdirected_;
+    if (headerCount(c, "Content-Length") > 1 || headerCount(c, "Transfer-Encoding") > 1)
+      return *status = 400, badRequest_;
+    if (std::strcmp(method, "GET") != 0 && std::strcmp(method, "HEAD") != 0) return *status = 405, notAllowed_;
+    const char* length = MHD_lookup_connection_value(c, MHD_HEADER_KIND, "Content-Length");
+    if (headerCount(c, "Transfer-Encoding") > 0 || (length && std::strcmp(length, "0") != 0))
+      return *status = 413, tooLarge_;
+    return nullptr;
+  }
+
+  static MHD_Result onRequest(void* cls, MHD_Connection* c, const char* url, const char* method, const char*,
+                              const char*, size_t*, void** request) {
+    auto* d = static_cast<Daemon*>(cls);
+    return d->sockets ? d->door->handshake(c, url, method, request) : d->door->file(c, url, method, request);
+  }
+
+  MHD_Result file(MHD_Connection* c, const char* url, const char* method, void** request) {
+    if (!*request) {
+      if (Watched* w = watchedOf(c)) http_.watch.busy(w);
+      int status = 0;
+      if (MHD_Response* no = refusal(c, method, http_.port, &status)) return MHD_queue_response(c, status, no);
+      *request = &kSeen;
+      return MHD_YES;
+    }
+    // The path only picks one of the answers held; nothing is read from disk.
+    const QString path = QString::fromUtf8(url);
+    if (path == QStringLiteral("/") && start_) return MHD_queue_response(c, 302, start_);
+    const auto it = files_.constFind(path);
+    return it == files_.constEnd() ? MHD_queue_response(c, 404, notFound_) : MHD_queue_response(c, 200, *it);
+  }
+
+  MHD_Result handshake(MHD_Connection* c, const char* url, const char* method, void** request) {
+    if (!*request) {
+      if (Watched* w = watchedOf(c)) socket_.watch.busy(w);
+      int status = 0;
+      if (MHD_Response* no = refusal(c, method, socket_.port, &status)) return MHD_queue_response(c, status, no);
+      if (std::strcmp(method, "GET") != 0) return MHD_queue_response(c, 405, notAllowed_);
+      if (!hasToken(header(c, "Upgrade"), "websocket") || !hasToken(header(c, "Connection"), "upgrade") ||
+          header(c, "Sec-WebSocket-Version") != "13")
+        return MHD_queue_response(c, 426, upgradeRequired_);
+      if (QByteArray::fromBase64(header(c, "Sec-WebSocket-Key")).size() != 16)
+        return MHD_queue_response(c, 400, badRequest_);
+      // Only our own pages may open a page's socket.
+      const QByteArray origin = header(c, "Origin").toLower();
+      const QByteArray port = ':' + QByteArray::number(http_.port);
+      if (origin != "http://127.0.0.1" + port && origin != "http://localhost" + port)
+        return MHD_queue_response(c, 403, forbidden_);
+      const qsizetype page = pages_.indexOf(QString::fromUtf8(url));
+      if (page < 0) return MHD_queue_response(c, 404, noPage_);
+      // Where the upgrade finds which page it is for.
+      *request = const_cast<QString*>(&pages_.at(page));
+      return MHD_YES;
+    }
+    const QByteArray accept = QCryptographicHash::hash(header(c, "Sec-WebSocket-Key").trimmed() +
+                                                           "258EAFA5-E914-47DA-95CA-C5AB0DC85B11",
+                                                       QCryptographicHash::Sha1)
+                                  .toBase64();
+    MHD_Response* r = MHD_create_response_for_upgrade(&Impl::onUpgrade, this);
+    MHD_add_response_header(r, "Upgrade", "websocket");
+    MHD_add_response_header(r, "Sec-WebSocket-Accept", accept.constData());
+    const MHD_Result queued = MHD_queue_response(c, 101, r);
+    MHD_destroy_response(r);
+    return queued;
+  }
+
+  static void onUpgrade(void* cls, MHD_Connection* c, void* request, const char* early, size_t earlySize,
+                        MHD_socket socket, MHD_UpgradeResponseHandle* urh) {
+    auto* self = static_cast<Impl*>(cls);
+    if (Watched* w = watchedOf(c)) self->socket_.watch.busy(w);
+    if (self->live_ >= self->limits_.pages) return self->turnAway(socket, urh);
+    ++self->live_;
+    self->handedOver_.insert(urh);
+    self->onPage_({*static_cast<const QString*>(request), socket, QByteArray(early, qsizetype(earlySize)),
+                   reinterpret_cast<quintptr>(urh)});
+  }
+
+  // A page past the cap is told why in words, in a close frame; the socket
+  // lingers until the browser has read it. So does a connection whose client
+  // was still sending when it closed, on a copy of its socket.
+  struct Lingering {
+    int fd;
+    MHD_UpgradeResponseHandle* urh;  // none for a copy
+    Clock::time_point until;
+    qint64 drained = 0;
+  };
+  void linger(int fd) {
+    if (lingering_.size() >= kMaxLingering) return;
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return;
+    ::shutdown(copy, SHUT_WR);
+    keep(copy, nullptr);
+  }
+  void keep(int fd, MHD_UpgradeResponseHandle* urh) {
+    auto l = std::make_unique<Lingering>(Lingering{fd, urh, Clock::now() + milliseconds(kLingerMs)});
+    epoll_event e{};
+    e.events = EPOLLIN | EPOLLRDHUP;
+    e.data.ptr = l.get();
+    if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e) != 0) return endLinger(l.get());
+    lingering_.push_back(std::move(l));
+  }
+  void turnAway(int fd, MHD_UpgradeResponseHandle* urh) {
+    const QByteArray frame = SocketStream::closeFrame(SocketStream::TryLater, PageDoor::kTooManyPages);
+    [[maybe_unused]] const auto sent = ::send(fd, frame.constData(), frame.size(), MSG_NOSIGNAL);
+    ::shutdown(fd, SHUT_WR);
+    keep(fd, urh);
+  }
+  void drain(Lingering* l) {
+    char drop[4096];
+    ssize_t n;
+    while ((n = ::recv(l->fd, drop, sizeof drop, MSG_DONTWAIT)) > 0) l->drained += n;
+    // Ends on the next sweep.
+    if (n == 0 || (errno != EAGAIN && errno != EINTR) || l->drained > kMaxDrain) l->until = Clock::now();
+  }
+  void endLinger(Lingering* l) {
+    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, l->fd, nullptr);
+    if (l->urh)
+      MHD_upgrade_action(l->urh, MHD_UPGRADE_ACTION_CLOSE);
+    else
+      ::close(l->fd);
+  }
+
+  QHash<QString, MHD_Response*> files_;
+  MHD_Response *start_ = nullptr, *notFound_ = nullptr, *badRequest_ = nullptr, *misdirected_ = nullptr,
+               *notAllowed_ = nullptr, *tooLarge_ = nullptr, *forbidden_ = nullptr, *noPage_ = nullptr,
+               *upgradeRequired_ = nullptr;
+  QStringList pages_;
+  DoorLimits limits_;
+  std::function<void(Handshake)> onPage_;
+  int epoll_ = -1, wake_ = -1;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<MHD_UpgradeResponseHandle*> released_;  // under mutex_
+  bool stopping_ = false;                              // under mutex_
+  // The door's thread only:
+  std::unordered_set<MHD_UpgradeResponseHandle*> handedOver_;
+  std::vector<std::unique_ptr<Lingering>> lingering_;
+  int live_ = 0;
+};
+
+PageDoor::PageDoor() : d_(std::make_unique<Impl>()) {}
+PageDoor::~PageDoor() = default;
+
+bool PageDoor::bind(quint16 port, DoorLimits limits) { return d_->bind(port, limits); }
+quint16 PageDoor::port() const { return d_->http_.port; }
+quint16 PageDoor::socketPort() const { return d_->socket_.port; }
+void PageDoor::start(DoorContent content, std::function<void(Handshake)> onPage) {
+  d_->start(std::move(content), std::move(onPage));
+}
+void PageDoor::release(quintptr ticket) { d_->release(ticket); }
+void PageDoor::stop() { d_->stop(); }
+
+}  // namespace deskset::pages
