@@ -116,7 +116,7 @@ TEST(UpdateStart, EmptyTableOpensWithEmptyBoxesAndMovesDoNothing) {
 }
 
 TEST(UpdateStart, MissingDatabaseIsReported) {
-  deskset::setSetting(Update::kSettingsProgram, QStringLiteral("Data1/DatabaseName"),
+  deskset::setSetting(Update::kSettingsProgram, Update::kDatabaseSetting.key,
                       QStringLiteral("/nonexistent/PNR.mdb"));
   deskset::testing::ScriptedDialogs dialogs;
   Update page(dialogs);

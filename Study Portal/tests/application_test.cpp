@@ -173,12 +173,14 @@ TEST(ApplicationSubmit, DatabaseMissingOrRefusingSaysSoStoresNothingAndEndKeepsI
   {
     Form f;
     const QString missing = f.table.db().folder() + QStringLiteral("/gone/course.mdb");
-    deskset::setSetting(QString::fromLatin1(Application::kSettingsProgram), QString::fromLatin1(Application::kDatabaseKey),
+    deskset::setSetting(QString::fromLatin1(Application::kSettingsProgram), Application::kDatabaseSetting.key,
                         missing);
     f.submit(kApplicant);
     ASSERT_EQ(f.dialogs.shown().size(), 1u);
     EXPECT_EQ(f.dialogs.last()->style, 48);
-    EXPECT_TRUE(f.dialogs.last()->text.contains(missing)) << f.dialogs.last()->text.toStdString();
+    EXPECT_TRUE(f.dialogs.last()->text.startsWith(QStringLiteral("Your application was not stored")));
+    // Where the server keeps its files is none of the browser's business.
+    EXPECT_FALSE(f.dialogs.last()->text.contains(f.table.db().folder())) << f.dialogs.last()->text.toStdString();
     EXPECT_FALSE(f.page->Command2->isEnabled());
     EXPECT_FALSE(QFile::exists(missing));
   }
@@ -189,7 +191,7 @@ TEST(ApplicationSubmit, DatabaseMissingOrRefusingSaysSoStoresNothingAndEndKeepsI
     f.submit(applicantWith("Text1", QString(51, u'A')));  // wider than the column
     ASSERT_EQ(f.dialogs.shown().size(), 1u);
     EXPECT_EQ(f.dialogs.last()->style, 48);
-    EXPECT_TRUE(f.dialogs.last()->text.contains(f.table.db().path()));
+    EXPECT_FALSE(f.dialogs.last()->text.contains(f.table.db().folder()));
     EXPECT_EQ(f.table.rows().size(), 1);
     EXPECT_TRUE(f.page->Command2->isEnabled());
   }
@@ -202,6 +204,42 @@ TEST(ApplicationSubmit, DatabaseMissingOrRefusingSaysSoStoresNothingAndEndKeepsI
     EXPECT_TRUE(f.table.rows().isEmpty());
     EXPECT_FALSE(f.page->Command2->isEnabled());
   }
+}
+
+// A text the table cannot hold, however long, is refused in the words of the
+// form: which box, and why. Nothing is stored and the box keeps the text.
+TEST(ApplicationSubmit, ARefusedTextIsToldByItsBoxAndStaysInTheBox) {
+  const struct {
+    const char* box;
+    qsizetype length;
+    const char* told;
+  } cases[] = {
+      {"Text1", 51, "First Name is longer than the table allows."},
+      {"Text4", 100 * 1024, "Address is longer than the table allows."},
+      {"Text7", 3 * 1024 * 1024, "Working Experience is longer than the table allows."},
+  };
+  for (const auto& c : cases) {
+    Form f;
+    const QString typed = QString(c.length - 1, u'x') + u'!';
+    f.submit(applicantWith(QString::fromLatin1(c.box), typed));
+    ASSERT_EQ(f.dialogs.shown().size(), 1u) << c.box;
+    EXPECT_TRUE(f.dialogs.last()->text.endsWith(QString::fromLatin1(c.told))) << f.dialogs.last()->text.toStdString();
+    EXPECT_TRUE(f.table.rows().isEmpty()) << c.box;
+    EXPECT_EQ(f.page->element(QString::fromLatin1(c.box))->text(), typed) << c.box;
+    EXPECT_FALSE(f.page->Command2->isEnabled()) << c.box;
+  }
+}
+
+// A course table set up without its last column: Submit says the
+// application was not stored, and the page goes on.
+TEST(ApplicationSubmit, ATableWithoutItsEmailColumnIsToldNotThrown) {
+  Form f;
+  f.table.db().exec(QStringLiteral("alter table course drop column Email"));
+  EXPECT_NO_THROW(f.submit(kApplicant));
+  ASSERT_EQ(f.dialogs.shown().size(), 1u);
+  EXPECT_TRUE(f.dialogs.last()->text.startsWith(QStringLiteral("Your application was not stored")));
+  EXPECT_TRUE(f.table.rows().isEmpty());
+  EXPECT_FALSE(f.page->Command2->isEnabled());
 }
 
 TEST(ApplicationEnd, GoesToTheConfirmationInTheSameFrame) {

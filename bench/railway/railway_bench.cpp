@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QString db = home.path() + QStringLiteral("/PNR.mdb");
   makeTable(db);
-  deskset::setSetting(railway::Update::kSettingsProgram, QStringLiteral("Data1/DatabaseName"), db);
+  deskset::setSetting(railway::Update::kSettingsProgram, railway::Update::kDatabaseSetting.key, db);
 
   deskset::pages::PageServer server;
   server.addPageClass({QStringLiteral("Update.vbd"), QStringLiteral("Project1"),
