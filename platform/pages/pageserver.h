@@ -62,7 +62,7 @@ class PageServer : public QObject {
   // The page where a library's users begin (its plugin metadata's "start"),
   // by the library's file name without ".so"; empty when it names none.
   QString startPageOf(const QString& library) const { return startPages_.value(library); }
-  // "/" redirects here when set.
+  // "/" redirects here when set (before listen).
   void setStartPage(const QString& file) { start_ = file; }
 
   // At most this many pages open at once (before listen); a page past it is

@@ -38,17 +38,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pagehost: no page libraries in %s\n", qPrintable(parser.value(pluginOption)));
     return 1;
   }
-  bool ok = false;
-  const uint port = parser.value(portOption).toUInt(&ok);
-  if (!ok || port > 65535 || !server.listen(static_cast<quint16>(port))) {
-    std::fprintf(stderr, "pagehost: cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value(portOption)));
-    return 1;
-  }
   QStringList files = server.files();
   const QString start = server.startPageOf(parser.value(libraryOption));
   if (files.removeOne(start)) {
     files.prepend(start);
     server.setStartPage(start);
+  }
+  bool ok = false;
+  const uint port = parser.value(portOption).toUInt(&ok);
+  if (!ok || port > 65535 || !server.listen(static_cast<quint16>(port))) {
+    std::fprintf(stderr, "pagehost: cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value(portOption)));
+    return 1;
   }
   for (const QString& file : files)
     std::printf("%s: %s\n", qPrintable(file), qPrintable(server.url(file).toString()));

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "pageserver.h"
 #include "rawclient.h"
 
 using namespace rawclient;
@@ -455,4 +456,102 @@ TEST(OpenFileLimit, ConnectionsPastWhatTheHostCanAffordAreRefused) {
   EXPECT_TRUE(host.running()) << "the host " << host.how().toStdString();
   WebSocket user;
   EXPECT_TRUE(openPage(host, user, kUserMs));
+}
+
+namespace {
+
+// A frame's head alone, for a payload that never comes.
+QByteArray announced(int opcode, quint64 length, bool fin = true) {
+  QByteArray head;
+  head += char((fin ? 0x80 : 0) | opcode);
+  head += char(0x80 | 127);
+  for (int shift = 56; shift >= 0; shift -= 8) head += char((length >> shift) & 0xFF);
+  return head + QByteArray(4, '\0');
+}
+
+}  // namespace
+
+// Whatever a client sends outside the protocol closes its own socket, with
+// the code that says why; the host's other pages go on.
+TEST(PageSockets, FramesOutsideTheProtocolCloseTheirSocketWithTheReason) {
+  Host host;
+  ASSERT_TRUE(host.running());
+  const QByteArray click = R"({"type":"event","id":"Command1","event":"click"})";
+  const qint64 limit = deskset::pages::PageServer::kMaxMessage;
+  const struct {
+    const char* name;
+    QByteArray frames;
+    int code;
+  } cases[] = {
+      {"unmasked", frame(1, click, false), 1002},
+      {"a reserved bit", frame(1, click, true, true, 4), 1002},
+      {"a reserved opcode", frame(3, "x"), 1002},
+      {"a reserved control opcode", frame(0xB, "x"), 1002},
+      {"a binary message", frame(2, "\x01\x02"), 1003},
+      {"a continuation of nothing", frame(0, click), 1002},
+      {"a message inside another", frame(1, "{", true, false) + frame(1, click), 1002},
+      {"a control frame over 125 bytes", frame(9, QByteArray(126, 'p')), 1002},
+      {"a fragmented ping", frame(9, "p", true, false), 1002},
+      {"text that is not UTF-8", frame(1, "\xC0\xAF"), 1007},
+      {"a length not in its shortest form", QByteArray("\x81\xFE\x00\x02\0\0\0\0{}", 10), 1002},
+      {"a close with a code no one may send", frame(8, "\x03\xED"), 1002},
+      {"a close of one byte", frame(8, "\x03"), 1002},
+      {"a message announced over the limit", announced(1, limit + 1), 1009},
+      {"fragments adding up past the limit", frame(1, "{", true, false) + announced(0, limit), 1009},
+      {"JSON that is no event", frame(1, "[1,2]"), 1002},
+  };
+  WebSocket bystander;
+  ASSERT_TRUE(openPage(host, bystander, 3000));
+  for (const auto& c : cases) {
+    WebSocket ws;
+    ASSERT_TRUE(openPage(host, ws, 3000)) << c.name;
+    ws.send(c.frames);
+    const auto close = ws.closeFrame(2000);
+    ASSERT_TRUE(close) << c.name << ": not closed";
+    EXPECT_EQ(close->closeCode(), c.code) << c.name;
+  }
+  bystander.click(QStringLiteral("Command1"), {{"Text1", "unharmed"}});
+  EXPECT_EQ(changed(bystander.done(), QStringLiteral("Label1"), QStringLiteral("text")), QStringLiteral("8 d"));
+  EXPECT_TRUE(host.running());
+}
+
+// A message may come in fragments, with a ping between them and a character
+// split across two; the client's close is answered with its own code.
+TEST(PageSockets, FragmentsPingsAndTheClosingHandshake) {
+  Host host;
+  WebSocket ws;
+  ASSERT_TRUE(openPage(host, ws, 3000));
+  const QByteArray event = QStringLiteral(R"({"type":"event","id":"Command1","event":"click","values":{"Text1":"café"}})").toUtf8();
+  const qsizetype split = event.indexOf("\xC3\xA9") + 1;  // inside the é
+  ws.send(frame(1, event.left(10), true, false) + frame(9, "are you there") + frame(0, event.mid(10, split - 10), true, false) +
+          frame(0, event.mid(split)));
+  QByteArray pong;
+  QString measured;
+  for (int i = 0; i < 4 && (pong.isEmpty() || measured.isEmpty()); ++i) {
+    const auto f = ws.next();
+    if (!f) break;
+    if (f->opcode == 0xA) pong = f->payload;
+    const QJsonObject m = QJsonDocument::fromJson(f->payload).object();
+    if (f->opcode == 1 && m.value("done").toBool()) measured = changed(m, QStringLiteral("Label1"), QStringLiteral("text"));
+  }
+  EXPECT_EQ(pong, QByteArray("are you there"));
+  EXPECT_EQ(measured, QStringLiteral("4 é"));
+
+  ws.send(frame(8, QByteArray("\x0F\xA0", 2) + "bye"));  // 4000, one of the codes an application may use
+  const auto close = ws.closeFrame(2000);
+  ASSERT_TRUE(close);
+  EXPECT_EQ(close->closeCode(), 4000);
+}
+
+// A text longer than one message goes ahead of its event in a message of its
+// own, as the page's script sends it; the event then finds it in its box.
+TEST(PageSockets, ALongTextGoesAheadOfItsEvent) {
+  Host host;
+  WebSocket ws;
+  ASSERT_TRUE(openPage(host, ws, 3000));
+  const QString text = QString(3 * 1024 * 1024 - 1, u'w') + u'.';
+  ws.sendJson({{"type", "values"}, {"values", QJsonObject{{"Text1", text}}}});
+  ws.click(QStringLiteral("Command1"));
+  EXPECT_EQ(changed(ws.done(10000), QStringLiteral("Label1"), QStringLiteral("text")),
+            QString::number(text.size()) + QStringLiteral(" ."));
 }
