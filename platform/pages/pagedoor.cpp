@@ -38,35 +38,37 @@ constexpr int kLingerMs = 2000;
 // under the answer it has not read yet.
 constexpr qint64 kMaxDrain = 1024 * 1024;
 constexpr size_t kMaxLingering = 64;
-// Connections the page port keeps for whoever is not the busiest address.
-constexpr int kSpare = 16;
 
-// A connection the door keeps watch over. While it waits for a whole request
-// or handshake, it is on its watch's list, oldest first.
+// A connection the door keeps watch over: while it waits for a whole request
+// (or handshake), and while its answer goes out, it is on one of its watch's
+// lists, oldest first.
 class Watch;
 
 struct Watched {
+  enum class On { None, Waiting, Answering };
   Watch* watch = nullptr;
   int fd = -1;
-  bool dropped = false;  // by the watch, not by the client
   quint32 address = 0;
+  bool dropped = false;  // by the watch, not by the client
+  On on = On::None;
   Clock::time_point since;
-  bool waiting = false;
   std::list<Watched*>::iterator at;
 };
 
-// Keeps connections from waiting past a deadline, and too many from waiting
-// at once: the oldest waiting one gives way to a newcomer, so that a real
-// user's fresh connection is never the one dropped.
+// Keeps a connection from waiting for its request, or from taking its answer,
+// past a deadline (however slowly it sends or reads, byte by byte), and too
+// many from waiting at once: the oldest waiting one gives way to a newcomer,
+// so that a real user's fresh connection is never the one dropped.
 class Watch {
  public:
-  void setLimits(int maxWaiting, int maxPerAddress, int deadlineMs) {
+  void setLimits(int maxWaiting, int maxPerAddress, int waitMs, int answerMs) {
     maxWaiting_ = maxWaiting;
     maxPerAddress_ = maxPerAddress;
-    deadline_ = milliseconds(deadlineMs);
+    waitFor_ = milliseconds(waitMs);
+    answerFor_ = milliseconds(answerMs);
   }
   void started(Watched* w) {
-    wait(w);
+    enter(w, Watched::On::Waiting);
     if (perAddress_[w->address] > maxPerAddress_) {
       for (Watched* old : waiting_) {
         if (old != w && old->address == w->address) {
@@ -77,42 +79,47 @@ class Watch {
     }
     if (static_cast<int>(waiting_.size()) > maxWaiting_ && waiting_.front() != w) drop(waiting_.front());
   }
-  // It has a whole request now.
-  void busy(Watched* w) { unwait(w); }
+  // It has a whole request now; its answer goes out.
+  void busy(Watched* w) { enter(w, Watched::On::Answering); }
   // Its answer has gone: it may wait for its next request.
-  void idle(Watched* w) {
-    unwait(w);
-    wait(w);
-  }
-  void closed(Watched* w) { unwait(w); }
+  void idle(Watched* w) { enter(w, Watched::On::Waiting); }
+  // A page's socket now, or gone: no longer the door's to time.
+  void done(Watched* w) { leave(w); }
   void sweep(Clock::time_point now) {
-    while (!waiting_.empty() && now - waiting_.front()->since > deadline_) drop(waiting_.front());
+    while (!waiting_.empty() && now - waiting_.front()->since > waitFor_) drop(waiting_.front());
+    while (!answering_.empty() && now - answering_.front()->since > answerFor_) drop(answering_.front());
   }
 
  private:
-  void wait(Watched* w) {
+  void enter(Watched* w, Watched::On on) {
+    leave(w);
     w->since = Clock::now();
-    w->waiting = true;
-    w->at = waiting_.insert(waiting_.end(), w);
-    ++perAddress_[w->address];
+    w->on = on;
+    std::list<Watched*>& list = on == Watched::On::Waiting ? waiting_ : answering_;
+    w->at = list.insert(list.end(), w);
+    if (on == Watched::On::Waiting) ++perAddress_[w->address];
   }
-  void unwait(Watched* w) {
-    if (!w->waiting) return;
-    w->waiting = false;
-    waiting_.erase(w->at);
-    if (--perAddress_[w->address] == 0) perAddress_.erase(w->address);
+  void leave(Watched* w) {
+    if (w->on == Watched::On::None) return;
+    if (w->on == Watched::On::Waiting) {
+      waiting_.erase(w->at);
+      if (--perAddress_[w->address] == 0) perAddress_.erase(w->address);
+    } else {
+      answering_.erase(w->at);
+    }
+    w->on = Watched::On::None;
   }
   // The library closes it on its next round, as it would a client's close.
   void drop(Watched* w) {
     ::shutdown(w->fd, SHUT_RDWR);
     w->dropped = true;
-    unwait(w);
+    leave(w);
   }
 
-  std::list<Watched*> waiting_;
-  std::unordered_map<quint32, int> perAddress_;
+  std::list<Watched*> waiting_, answering_;
+  std::unordered_map<quint32, int> perAddress_;  // of those waiting
   int maxWaiting_ = 0, maxPerAddress_ = 0;
-  milliseconds deadline_{0};
+  milliseconds waitFor_{0}, answerFor_{0};
 };
 
 // Requests get this marker once their head has been seen.
@@ -198,14 +205,20 @@ class PageDoor::Impl {
     badRequest_ = answer("Bad Request\n", "text/plain", close);
     misdirected_ = answer("This server answers only for its own address.\n", "text/plain", close);
     notAllowed_ = answer("Method Not Allowed\n", "text/plain", close + HttpHeaders{{"Allow", "GET, HEAD"}});
-    tooLarge_ = answer("Payload Too Large\n", "text/plain", close);
+    tooLarge_ = answer("Content Too Large\n", "text/plain", close);
     forbidden_ = answer("Forbidden\n", "text/plain", close);
     noPage_ = answer("Not found\n", "text/plain", close);
     upgradeRequired_ = answer("Upgrade Required\n", "text/plain",
                               close + HttpHeaders{{"Upgrade", "websocket"}, {"Sec-WebSocket-Version", "13"}});
-    http_.watch.setLimits(limits.connections - kSpare, limits.connections - limits.connections / 8 - kSpare,
-                          kRequestMs);
-    socket_.watch.setLimits(limits.handshakes, limits.handshakes - limits.handshakes / 8, kHandshakeMs);
+    // Idle connections give way a little before the library's own limits
+    // would turn newcomers away: an eighth of the room is for addresses
+    // other than the busiest.
+    const int spare = std::max(1, limits.connections / 16);
+    http_.watch.setLimits(limits.connections - spare, limits.connections - limits.connections / 8 - spare,
+                          kRequestMs, kAnswerMs);
+    // Every page comes from 127.0.0.1: on the socket port one address may
+    // take all the room.
+    socket_.watch.setLimits(limits.handshakes, limits.handshakes, kHandshakeMs, kHandshakeMs);
     thread_ = std::thread([this] { run(); });
   }
 
@@ -251,8 +264,8 @@ class PageDoor::Impl {
     at.sin_family = AF_INET;
     at.sin_port = htons(port);
     at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    // Both ports hold the same number of connections: the socket port holds
-    // the open pages besides those shaking hands, and room for those turned away.
+    // The socket port holds the open pages besides those shaking hands, and
+    // room for pages being turned away.
     const unsigned limit = static_cast<unsigned>(
         d.sockets ? limits_.pages + limits_.handshakes + 64 : limits_.connections);
     d.daemon = MHD_start_daemon(
@@ -265,7 +278,7 @@ class PageDoor::Impl {
         MHD_OPTION_PER_IP_CONNECTION_LIMIT,                                       //
         d.sockets ? limit : limit - limit / 8,                                    //
         MHD_OPTION_CONNECTION_TIMEOUT, unsigned(kRequestMs / 1000),               //
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(kMaxHeader),                   //
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(2 * kMaxHeader),               //
         MHD_OPTION_STRICT_FOR_CLIENT, 1,                                          //
         MHD_OPTION_NOTIFY_CONNECTION, &Impl::onConnection, &d,                    //
         MHD_OPTION_NOTIFY_COMPLETED, &Impl::onCompleted, &d,                      //
@@ -358,7 +371,7 @@ class PageDoor::Impl {
     } else if (auto* w = static_cast<Watched*>(*context)) {
       int unread = 0;
       if (!w->dropped && ::ioctl(w->fd, FIONREAD, &unread) == 0 && unread > 0) d->door->linger(w->fd);
-      w->watch->closed(w);
+      w->watch->done(w);
       delete w;
       *context = nullptr;
     }
@@ -454,7 +467,7 @@ class PageDoor::Impl {
   static void onUpgrade(void* cls, MHD_Connection* c, void* request, const char* early, size_t earlySize,
                         MHD_socket socket, MHD_UpgradeResponseHandle* urh) {
     auto* self = static_cast<Impl*>(cls);
-    if (Watched* w = watchedOf(c)) self->socket_.watch.busy(w);
+    if (Watched* w = watchedOf(c)) self->socket_.watch.done(w);
     if (self->live_ >= self->limits_.pages) return self->turnAway(socket, urh);
     ++self->live_;
     self->handedOver_.insert(urh);

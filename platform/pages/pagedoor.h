@@ -5,9 +5,10 @@
 //
 // Nothing a client sends can make the door hold more than its limits allow:
 // connections past them are refused or make the oldest idle one give way; a
-// request head must be whole within kRequestMs, a handshake within
-// kHandshakeMs; requests on one connection are read one at a time, each once
-// the answer before it has gone; no body is ever read. Only GET and HEAD of
+// request head must be whole within kRequestMs, its answer read within
+// kAnswerMs, a handshake done within kHandshakeMs; requests on one connection
+// are read one at a time, each once the answer before it has gone; no body is
+// ever read. Only GET and HEAD of
 // the files it holds are answered, only for a Host of this server's own.
 #include <QByteArray>
 #include <QHash>
@@ -37,8 +38,8 @@ struct DoorContent {
 
 // How much the door takes at once.
 struct DoorLimits {
-  int connections = 512;  // on the page port
-  int handshakes = 256;   // on the socket port, not yet shaken hands
+  int connections = 1024;  // on the page port
+  int handshakes = 1024;   // on the socket port, not yet shaken hands
   int pages = 1000;       // sockets handed over and not yet given back
 };
 
@@ -53,9 +54,12 @@ struct Handshake {
 class PageDoor {
  public:
   static constexpr int kRequestMs = 10000;
+  static constexpr int kAnswerMs = 30000;
   static constexpr int kHandshakeMs = 5000;
-  // The most a request head may hold; more is answered 431.
-  static constexpr int kMaxHeader = 16 * 1024;
+  // About the most a request head may hold; more is answered 431. Each
+  // connection has twice this for its head, its answer's head and the
+  // library's own records.
+  static constexpr int kMaxHeader = 8 * 1024;
   // What a page turned away for want of room is told, as its close reason.
   static const QByteArray kTooManyPages;
 

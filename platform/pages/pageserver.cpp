@@ -51,8 +51,8 @@ DoorLimits limitsFor(int maxPages) {
   const qint64 limit = l.rlim_cur == RLIM_INFINITY ? (1 << 20) : qint64(l.rlim_cur);
   const qint64 spare = std::max<qint64>(64, limit - open - 64);
   DoorLimits d;
-  d.connections = static_cast<int>(std::clamp<qint64>(spare / 4, 16, 512));
-  d.handshakes = static_cast<int>(std::clamp<qint64>(spare / 8, 8, 256));
+  d.connections = static_cast<int>(std::clamp<qint64>(spare / 4, 16, 1024));
+  d.handshakes = static_cast<int>(std::clamp<qint64>(spare / 8, 8, 1024));
   d.pages = static_cast<int>(
       std::clamp<qint64>((spare - d.connections - d.handshakes) / kFilesPerPage, 1, maxPages));
   return d;

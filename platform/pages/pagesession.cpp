@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <cstdio>
 
+#include "sqlitememory.h"
+
 namespace deskset::pages {
 
 namespace {
@@ -164,6 +166,7 @@ void PageWorker::open() {
   }
   sendChanges(true);
   running_ = false;
+  releaseSqliteCaches();
   // A page that could not be built has nothing to offer its user.
   if (!page_) shutdown(SocketStream::GoingAway);
   runHeld();
@@ -204,6 +207,8 @@ void PageWorker::runHeld() {
     if (!handle(next.message)) shutdown(SocketStream::ProtocolError);
   }
   running_ = false;
+  // The page waits for its user now.
+  releaseSqliteCaches();
   if (closing_) finish();
 }
 

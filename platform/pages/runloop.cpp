@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "pageserver.h"
+#include "sqlitememory.h"
 
 namespace deskset::pages {
 
@@ -26,7 +27,11 @@ void prepareProcess() {
     l.rlim_cur = l.rlim_max;
     setrlimit(RLIMIT_NOFILE, &l);
   }
-  mallopt(M_ARENA_MAX, 4);
+  if (qEnvironmentVariableIsEmpty("MALLOC_ARENA_MAX")) mallopt(M_ARENA_MAX, 4);
+  prepareSqlite();
+  // Pages need no integration with a desktop's main loop; Qt's own event
+  // loop is the lighter one for each page's thread.
+  if (qEnvironmentVariableIsEmpty("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
 }
 
 int runUntilSignalled(QCoreApplication& app, PageServer& server) {

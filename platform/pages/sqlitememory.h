@@ -1,0 +1,16 @@
+#pragma once
+// SQLite in a program of many pages, each on a thread of its own with a
+// database of its own: no allocation statistics kept behind one lock of the
+// process (opening many pages at once would mostly wait for it), and no
+// database cache held by a page while it waits for its user (a thousand
+// pages would each hold the same table; the system's file cache holds it
+// once).
+namespace deskset::pages {
+
+// Before any database opens; does nothing where SQLite cannot be found.
+void prepareSqlite();
+// The databases this thread has open give back the pages their caches hold
+// and no statement uses. Nothing where prepareSqlite has not run.
+void releaseSqliteCaches();
+
+}  // namespace deskset::pages
