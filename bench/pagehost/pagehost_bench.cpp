@@ -7,7 +7,8 @@
 //
 // The host serves the record editor page over a table of 1,100 rows; a click
 // is its Next. The echo server answers each message with the same message.
-// Run: build/bin/pagehost_bench
+// Run: build/bin/pagehost_bench [--build DIR], DIR another build of the suite
+// whose host and record editor page to measure (default: this one's).
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -453,12 +454,18 @@ int main(int argc, char** argv) {
   host.open(QIODevice::WriteOnly);
   host.write("[General]\nMaxOpenPages=" + QByteArray::number(kOpenAtOnce + 100) + '\n');
   host.close();
-  QFile::link(QStringLiteral(DESKSET_PAGE_PLUGIN_DIR "/update.so"), home.filePath(QStringLiteral("pages/update.so")));
+  const QStringList args = QCoreApplication::arguments();
+  const qsizetype other = args.indexOf(QStringLiteral("--build"));
+  const QString hostProgram = other > 0 ? args.value(other + 1) + QStringLiteral("/bin/pagehost")
+                                        : QStringLiteral(DESKSET_PAGEHOST);
+  const QString pagesFolder = other > 0 ? args.value(other + 1) + QStringLiteral("/lib/pages")
+                                        : QStringLiteral(DESKSET_PAGE_PLUGIN_DIR);
+  QFile::link(pagesFolder + QStringLiteral("/update.so"), home.filePath(QStringLiteral("pages/update.so")));
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
   env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
 
-  std::printf("load before: %s\n", uptime().constData());
+  std::printf("host: %s\nload before: %s\n", qPrintable(hostProgram), uptime().constData());
   Server echo, pages;
   echo.name = QStringLiteral("echo server");
   echo.path = "/";
@@ -468,7 +475,7 @@ int main(int argc, char** argv) {
   pages.waitsForLoad = true;
   if (!startServer(echo, QCoreApplication::applicationFilePath(), {QStringLiteral("--echo")}, env,
                    QRegularExpression(QStringLiteral("^echo: (\\d+)$"), QRegularExpression::MultilineOption)) ||
-      !startServer(pages, QStringLiteral(DESKSET_PAGEHOST), {QStringLiteral("--plugins"), home.filePath(QStringLiteral("pages"))},
+      !startServer(pages, hostProgram, {QStringLiteral("--plugins"), home.filePath(QStringLiteral("pages"))},
                    env, QRegularExpression(QStringLiteral("^Update\\.vbd: http://127\\.0\\.0\\.1:(\\d+)/"),
                                            QRegularExpression::MultilineOption))) {
     std::fprintf(stderr, "a server did not start\n");

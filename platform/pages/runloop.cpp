@@ -27,7 +27,7 @@ void prepareProcess() {
     l.rlim_cur = l.rlim_max;
     setrlimit(RLIMIT_NOFILE, &l);
   }
-  if (qEnvironmentVariableIsEmpty("MALLOC_ARENA_MAX")) mallopt(M_ARENA_MAX, 4);
+  if (qEnvironmentVariableIsEmpty("MALLOC_ARENA_MAX")) mallopt(M_ARENA_MAX, 8);
   prepareSqlite();
   // Pages need no integration with a desktop's main loop; Qt's own event
   // loop is the lighter one for each page's thread.

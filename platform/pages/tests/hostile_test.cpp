@@ -499,6 +499,7 @@ TEST(PageSockets, FramesOutsideTheProtocolCloseTheirSocketWithTheReason) {
       {"a message announced over the limit", announced(1, limit + 1), 1009},
       {"fragments adding up past the limit", frame(1, "{", true, false) + announced(0, limit), 1009},
       {"JSON that is no event", frame(1, "[1,2]"), 1002},
+      {"JSON nested past all reason", frame(1, QByteArray(100000, '[') + QByteArray(100000, ']')), 1002},
   };
   WebSocket bystander;
   ASSERT_TRUE(openPage(host, bystander, 3000));
