@@ -369,8 +369,11 @@ class PageDoor::Impl {
       *context = w;
       d->watch.started(w);
     } else if (auto* w = static_cast<Watched*>(*context)) {
+      // A page port client still sending: its answer must not be reset.
+      // (The library has not closed the socket yet; a page's socket is
+      // another matter, closed by the time it is said gone.)
       int unread = 0;
-      if (!w->dropped && ::ioctl(w->fd, FIONREAD, &unread) == 0 && unread > 0) d->door->linger(w->fd);
+      if (!d->sockets && !w->dropped && ::ioctl(w->fd, FIONREAD, &unread) == 0 && unread > 0) d->door->linger(w->fd);
       w->watch->done(w);
       delete w;
       *context = nullptr;

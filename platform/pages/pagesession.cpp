@@ -107,6 +107,7 @@ void PageDialogs::cancel() {
 
 namespace {
 
+constexpr int kStyleOkCritical = 16;
 const QString kFaultText = QStringLiteral(
     "Something went wrong inside the program, so this step was not finished. The page goes on working, and what "
     "you typed is still here.");
@@ -150,7 +151,7 @@ void PageWorker::fault(const char* what) {
   std::fprintf(stderr, "%s: a step of %s failed: %s\n", qPrintable(QCoreApplication::applicationName()),
                qPrintable(class_.file), what ? what : "an exception of no known type");
   std::fflush(stderr);
-  dialogs_.messageBox(kFaultText, 16);
+  dialogs_.messageBox(kFaultText, kStyleOkCritical);
 }
 
 void PageWorker::open() {
