@@ -32,6 +32,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// Connections not yet taken wait in the system's queue (which the system
+// caps): many opened at once, they are all seen, and the oldest idle ones
+// give way, rather than wait unseen until the system retries them.
+constexpr unsigned kListenBacklog = 4096;
 constexpr int kLingerMs = 2000;
 // A client still sending when its connection closes has what it sends read
 // and dropped, up to this, so that the close does not reset the connection
@@ -222,10 +226,10 @@ class PageDoor::Impl {
     thread_ = std::thread([this] { run(); });
   }
 
-  void release(quintptr ticket) {
+  void release(int socket) {
     {
       std::lock_guard lock(mutex_);
-      released_.push_back(reinterpret_cast<MHD_UpgradeResponseHandle*>(ticket));
+      released_.push_back(socket);
     }
     poke();
   }
@@ -264,16 +268,17 @@ class PageDoor::Impl {
     at.sin_family = AF_INET;
     at.sin_port = htons(port);
     at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    // The socket port holds the open pages besides those shaking hands, and
-    // room for pages being turned away.
+    // The socket port holds those shaking hands, with half as many again so
+    // that a burst of them is taken and the oldest give way rather than wait
+    // unseen in the queue; an open page's socket is no longer the library's.
     const unsigned limit = static_cast<unsigned>(
-        d.sockets ? limits_.pages + limits_.handshakes + 64 : limits_.connections);
+        d.sockets ? limits_.handshakes + limits_.handshakes / 2 + int(kMaxLingering) : limits_.connections);
     d.daemon = MHD_start_daemon(
         MHD_USE_EPOLL | MHD_ALLOW_UPGRADE | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG, 0, nullptr, nullptr,
         &Impl::onRequest, &d,                                                     //
         MHD_OPTION_EXTERNAL_LOGGER, &quiet, nullptr,                              //
         MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&at),                   //
-        MHD_OPTION_LISTEN_BACKLOG_SIZE, 1024u,                                    //
+        MHD_OPTION_LISTEN_BACKLOG_SIZE, kListenBacklog,                           //
         MHD_OPTION_CONNECTION_LIMIT, limit,                                       //
         MHD_OPTION_PER_IP_CONNECTION_LIMIT,                                       //
         d.sockets ? limit : limit - limit / 8,                                    //
@@ -318,16 +323,16 @@ class PageDoor::Impl {
           drain(static_cast<Lingering*>(events[i].data.ptr));
         }
       }
-      std::vector<MHD_UpgradeResponseHandle*> released;
+      std::vector<int> released;
       bool stopping;
       {
         std::lock_guard lock(mutex_);
         released.swap(released_);
         stopping = stopping_;
       }
-      for (MHD_UpgradeResponseHandle* urh : released) {
-        if (handedOver_.erase(urh) == 0) continue;
-        MHD_upgrade_action(urh, MHD_UPGRADE_ACTION_CLOSE);
+      for (const int fd : released) {
+        if (handedOver_.erase(fd) == 0) continue;
+        ::close(fd);
         --live_;
       }
       if (stopping) break;
@@ -346,7 +351,7 @@ class PageDoor::Impl {
       }
     }
     // Whatever was handed over and never given back closes with the door.
-    for (MHD_UpgradeResponseHandle* urh : handedOver_) MHD_upgrade_action(urh, MHD_UPGRADE_ACTION_CLOSE);
+    for (const int fd : handedOver_) ::close(fd);
     handedOver_.clear();
     for (auto& l : lingering_) endLinger(l.get());
     lingering_.clear();
@@ -467,23 +472,26 @@ class PageDoor::Impl {
     return queued;
   }
 
+  // The page keeps a socket of its own, a copy; the library lets go of the
+  // connection and of the memory it held for it.
   static void onUpgrade(void* cls, MHD_Connection* c, void* request, const char* early, size_t earlySize,
                         MHD_socket socket, MHD_UpgradeResponseHandle* urh) {
     auto* self = static_cast<Impl*>(cls);
     if (Watched* w = watchedOf(c)) self->socket_.watch.done(w);
-    if (self->live_ >= self->limits_.pages) return self->turnAway(socket, urh);
+    const int own = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
+    MHD_upgrade_action(urh, MHD_UPGRADE_ACTION_CLOSE);
+    if (own < 0) return;
+    if (self->live_ >= self->limits_.pages) return self->turnAway(own);
     ++self->live_;
-    self->handedOver_.insert(urh);
-    self->onPage_({*static_cast<const QString*>(request), socket, QByteArray(early, qsizetype(earlySize)),
-                   reinterpret_cast<quintptr>(urh)});
+    self->handedOver_.insert(own);
+    self->onPage_({*static_cast<const QString*>(request), own, QByteArray(early, qsizetype(earlySize))});
   }
 
-  // A page past the cap is told why in words, in a close frame; the socket
+  // A page past the cap is told why in words, in a close frame; its socket
   // lingers until the browser has read it. So does a connection whose client
   // was still sending when it closed, on a copy of its socket.
   struct Lingering {
     int fd;
-    MHD_UpgradeResponseHandle* urh;  // none for a copy
     Clock::time_point until;
     qint64 drained = 0;
   };
@@ -492,21 +500,24 @@ class PageDoor::Impl {
     const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (copy < 0) return;
     ::shutdown(copy, SHUT_WR);
-    keep(copy, nullptr);
+    keep(copy);
   }
-  void keep(int fd, MHD_UpgradeResponseHandle* urh) {
-    auto l = std::make_unique<Lingering>(Lingering{fd, urh, Clock::now() + milliseconds(kLingerMs)});
+  void keep(int fd) {
+    auto l = std::make_unique<Lingering>(Lingering{fd, Clock::now() + milliseconds(kLingerMs)});
     epoll_event e{};
     e.events = EPOLLIN | EPOLLRDHUP;
     e.data.ptr = l.get();
-    if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e) != 0) return endLinger(l.get());
+    if (lingering_.size() >= kMaxLingering || ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e) != 0) {
+      ::close(fd);
+      return;
+    }
     lingering_.push_back(std::move(l));
   }
-  void turnAway(int fd, MHD_UpgradeResponseHandle* urh) {
+  void turnAway(int fd) {
     const QByteArray frame = SocketStream::closeFrame(SocketStream::TryLater, PageDoor::kTooManyPages);
     [[maybe_unused]] const auto sent = ::send(fd, frame.constData(), frame.size(), MSG_NOSIGNAL);
     ::shutdown(fd, SHUT_WR);
-    keep(fd, urh);
+    keep(fd);
   }
   void drain(Lingering* l) {
     char drop[4096];
@@ -517,10 +528,7 @@ class PageDoor::Impl {
   }
   void endLinger(Lingering* l) {
     ::epoll_ctl(epoll_, EPOLL_CTL_DEL, l->fd, nullptr);
-    if (l->urh)
-      MHD_upgrade_action(l->urh, MHD_UPGRADE_ACTION_CLOSE);
-    else
-      ::close(l->fd);
+    ::close(l->fd);
   }
 
   QHash<QString, MHD_Response*> files_;
@@ -533,10 +541,10 @@ class PageDoor::Impl {
   int epoll_ = -1, wake_ = -1;
   std::thread thread_;
   std::mutex mutex_;
-  std::vector<MHD_UpgradeResponseHandle*> released_;  // under mutex_
+  std::vector<int> released_;  // under mutex_
   bool stopping_ = false;                              // under mutex_
   // The door's thread only:
-  std::unordered_set<MHD_UpgradeResponseHandle*> handedOver_;
+  std::unordered_set<int> handedOver_;
   std::vector<std::unique_ptr<Lingering>> lingering_;
   int live_ = 0;
 };
@@ -550,7 +558,7 @@ quint16 PageDoor::socketPort() const { return d_->socket_.port; }
 void PageDoor::start(DoorContent content, std::function<void(Handshake)> onPage) {
   d_->start(std::move(content), std::move(onPage));
 }
-void PageDoor::release(quintptr ticket) { d_->release(ticket); }
+void PageDoor::release(int socket) { d_->release(socket); }
 void PageDoor::stop() { d_->stop(); }
 
 }  // namespace deskset::pages

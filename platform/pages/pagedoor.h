@@ -40,15 +40,14 @@ struct DoorContent {
 struct DoorLimits {
   int connections = 1024;  // on the page port
   int handshakes = 1024;   // on the socket port, not yet shaken hands
-  int pages = 1000;       // sockets handed over and not yet given back
+  int pages = 1000;        // sockets handed over and not yet given back
 };
 
 // A socket that has shaken hands for one of the pages.
 struct Handshake {
   QString path;
-  int socket = -1;    // connected, non-blocking; closed only through release()
-  QByteArray early;   // what the client sent after its handshake
-  quintptr ticket = 0;
+  int socket = -1;   // connected, non-blocking; closed only through release()
+  QByteArray early;  // what the client sent after its handshake
 };
 
 class PageDoor {
@@ -78,7 +77,7 @@ class PageDoor {
   // shook hands while there is room for it; it must not block.
   void start(DoorContent content, std::function<void(Handshake)> onPage);
   // Closes a socket that onPage was given and frees its place; any thread.
-  void release(quintptr ticket);
+  void release(int socket);
   // Closes every connection, given sockets too, and stops the thread.
   void stop();
 

@@ -42,8 +42,9 @@ QByteArray pageHtml(const Document& page) {
 constexpr int kFilesPerPage = 6;
 
 // What the server can take at once within its open-file limit, beside the
-// files it holds already: the page port a quarter, the handshakes an eighth,
-// the pages the rest, up to the setting.
+// files it holds already: the page port a quarter, the handshakes (with half
+// as many again while they give way) an eighth, the pages the rest, up to the
+// setting.
 DoorLimits limitsFor(int maxPages) {
   rlimit l{};
   getrlimit(RLIMIT_NOFILE, &l);
@@ -52,9 +53,9 @@ DoorLimits limitsFor(int maxPages) {
   const qint64 spare = std::max<qint64>(64, limit - open - 64);
   DoorLimits d;
   d.connections = static_cast<int>(std::clamp<qint64>(spare / 4, 16, 1024));
-  d.handshakes = static_cast<int>(std::clamp<qint64>(spare / 8, 8, 1024));
+  d.handshakes = static_cast<int>(std::clamp<qint64>(spare / 12, 8, 1024));
   d.pages = static_cast<int>(
-      std::clamp<qint64>((spare - d.connections - d.handshakes) / kFilesPerPage, 1, maxPages));
+      std::clamp<qint64>((spare - d.connections - d.handshakes * 3 / 2 - 64) / kFilesPerPage, 1, maxPages));
   return d;
 }
 
@@ -144,7 +145,7 @@ const PageClass* PageServer::pageClass(const QString& path) const {
 void PageServer::startSession(const Handshake& handshake) {
   const PageClass* cls = pageClass(handshake.path);
   if (closing_ || !cls) {
-    if (!closing_) door_->release(handshake.ticket);
+    if (!closing_) door_->release(handshake.socket);
     return;
   }
   auto* session = new PageSession(handshake, *cls, *door_);
@@ -155,7 +156,7 @@ void PageServer::startSession(const Handshake& handshake) {
     // No thread to be had: the socket goes back closed.
     sessions_.removeOne(session);
     delete session;
-    door_->release(handshake.ticket);
+    door_->release(handshake.socket);
     return;
   }
   emit pageOpened();

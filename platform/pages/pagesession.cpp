@@ -297,7 +297,7 @@ void PageSession::run() {
     worker_ = nullptr;
   }
   // Nothing of the page is left to use its socket.
-  door_.release(handshake_.ticket);
+  door_.release(handshake_.socket);
 }
 
 void PageSession::shutdown() {
