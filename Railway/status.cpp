@@ -50,7 +50,7 @@ Status::Status(deskset::Dialogs& dialogs) : Document(dialogs, QStringLiteral("St
 
 void Status::load() {
   Data1.setDatabase(deskset::DatabaseLocation::sqliteFile(deskset::resolvePath(
-      deskset::setting(kSettingsProgram, kDatabaseKey, QString::fromLatin1(kDefaultDatabase)).toString())));
+      deskset::setting(kSettingsProgram, kDatabaseSetting).toString())));
 }
 
 void Status::emptyBoxes() {

@@ -2,6 +2,7 @@
 // The ticket status page: looks a reservation up by its PNR number.
 #include "datacontrol.h"
 #include "document.h"
+#include "settings.h"
 
 namespace railway {
 
@@ -10,10 +11,11 @@ using deskset::pages::Element;
 class Status : public deskset::pages::Document {
   Q_OBJECT
  public:
-  // Settings of program "status": the database that Data1 opens.
+  // The settings of program "status": the database that Data1 opens. The
+  // program's other setting, MaxOpenPages, is the page server's.
   static constexpr const char* kSettingsProgram = "status";
-  static constexpr const char* kDatabaseKey = "Data1/DatabaseName";
-  static constexpr const char* kDefaultDatabase = R"(C:\WINDOWS\Desktop\ticket\PNR.mdb)";
+  static inline const deskset::SettingKey kDatabaseSetting{deskset::kDatabaseKey,
+                                                           QStringLiteral(R"(C:\WINDOWS\Desktop\ticket\PNR.mdb)")};
 
   explicit Status(deskset::Dialogs& dialogs);
 

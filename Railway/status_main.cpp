@@ -5,9 +5,11 @@
 
 #include "pageserver.h"
 #include "runloop.h"
+#include "settings.h"
 #include "status.h"
 
 int main(int argc, char** argv) {
+  deskset::pages::prepareProcess();
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("status"));
   QCommandLineParser parser;
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
   parser.process(app);
 
   deskset::pages::PageServer server;
+  server.setMaxOpenPages(deskset::setting(QStringLiteral("status"), deskset::pages::kMaxOpenPagesSetting).toInt());
   server.addPageClass({QStringLiteral("Status.vbd"), QStringLiteral("Project1"),
                        [](deskset::Dialogs& dialogs) { return std::make_unique<railway::Status>(dialogs); }});
   server.setStartPage(QStringLiteral("Status.vbd"));

@@ -131,7 +131,7 @@ void Update::showFirstOrNothing() {
 void Update::Update_Initialize() {
   Data1.setColumns({QStringLiteral("PNR_NO"), QStringLiteral("PASSENGER_NAME"), QStringLiteral("TICKET_STATUS")});
   Data1.setDatabase(deskset::DatabaseLocation::sqliteFile(deskset::resolvePath(
-      deskset::setting(kSettingsProgram, kDatabaseKey, QString::fromLatin1(kDefaultDatabase)).toString())));
+      deskset::setting(kSettingsProgram, kDatabaseSetting).toString())));
   try {
     showFirstOrNothing();
   } catch (const DataError& e) {

@@ -3,6 +3,7 @@
 // finds, deletes and overwrites reservations.
 #include "datacontrol.h"
 #include "document.h"
+#include "settings.h"
 
 namespace railway {
 
@@ -11,10 +12,10 @@ using deskset::pages::Element;
 class Update : public deskset::pages::Document {
   Q_OBJECT
  public:
-  // Settings of program "update": the database that Data1 opens.
+  // The settings of program "update": the database that Data1 opens.
   static constexpr const char* kSettingsProgram = "update";
-  static constexpr const char* kDatabaseKey = "Data1/DatabaseName";
-  static constexpr const char* kDefaultDatabase = R"(C:\WINDOWS\Desktop\Railway\PNR.mdb)";
+  static inline const deskset::SettingKey kDatabaseSetting{deskset::kDatabaseKey,
+                                                           QStringLiteral(R"(C:\WINDOWS\Desktop\Railway\PNR.mdb)")};
 
   explicit Update(deskset::Dialogs& dialogs);
 

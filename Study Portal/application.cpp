@@ -1,7 +1,8 @@
 #include "application.h"
 
-#include "dataenvironment1.h"
+#include <cstdio>
 
+#include "dataenvironment1.h"
 #include "numbers.h"
 #include "password.h"
 #include "paths.h"
@@ -76,13 +77,31 @@ Application::Application(deskset::Dialogs& dialogs)
 }
 
 QString Application::databasePath() const {
-  return deskset::resolvePath(
-      deskset::setting(kSettingsProgram, kDatabaseKey, QString::fromLatin1(kDefaultDatabase)).toString());
+  return deskset::resolvePath(deskset::setting(kSettingsProgram, kDatabaseSetting).toString());
 }
 
-void Application::reportFailure(const QString& what, const QString& why) {
-  dialogs().messageBox(what + QStringLiteral("\n\n") + why, deskset::StyleOkExclamation,
-                       QStringLiteral("Application"));
+void Application::reportFailure(const QString& why) {
+  dialogs().messageBox(QStringLiteral("Your application was not stored; what you typed is still in the form.\n\n") + why,
+                       deskset::StyleOkExclamation, QStringLiteral("Application"));
+}
+
+// A refusal is told with the form's name for the box; where the database is
+// and what it said go to standard error, not to the applicant's browser.
+QString Application::failureText(const DataError& e, const QString& database) const {
+  std::fprintf(stderr, "Application: course database %s: %s\n", qPrintable(database), e.what());
+  std::fflush(stderr);
+  switch (e.kind()) {
+    case DataError::Refused:
+      if (e.column() >= 0)
+        return e.refusalText({Label1->text(), Label2->text(), Label3->text(), Label4->text(), Label5->text(),
+                              Label6->text(), Label7->text(), Label8->text(), Label9->text(), Label10->text()});
+      return QStringLiteral("The course table refused one of the values.");
+    case DataError::Busy:
+    case DataError::ReadOnly:
+      return e.message();
+    default:
+      return QStringLiteral("The course database cannot be used just now. Please try again later.");
+  }
 }
 
 void Application::Command1_Click() {
@@ -104,27 +123,13 @@ void Application::Command1_Click() {
     rs->setField(6, Text7->text());
     rs->setField(7, passwordHash(Text8->text()));
     rs->setField(8, passwordHash(Text9->text()));
-  } catch (const DataError& e) {
-    if (rs) rs->close();
-    reportFailure(QStringLiteral("The course database %1 cannot be opened, so your application was not stored.")
-                      .arg(database),
-                  e.message());
-    return;
-  } catch (const HashError& e) {
-    rs->close();
-    reportFailure(QStringLiteral("Your application was not stored."), QString::fromStdString(e.what()));
-    return;
-  }
-
-  if (Text10->text() != QString()) {
-    rs->setField(9, Text10->text());
-  } else {
-    dialogs().messageBox(QStringLiteral("Please enter your e-mail address"), deskset::StyleOkExclamation,
-                         QStringLiteral("E-mail"));
-    Text10->setFocus();
-  }
-
-  try {
+    if (Text10->text() != QString()) {
+      rs->setField(9, Text10->text());
+    } else {
+      dialogs().messageBox(QStringLiteral("Please enter your e-mail address"), deskset::StyleOkExclamation,
+                           QStringLiteral("E-mail"));
+      Text10->setFocus();
+    }
     // Through the one write step: a database another writer holds is waited
     // for, and told as busy when the wait runs out.
     Data1.writeStep([&] {
@@ -132,10 +137,12 @@ void Application::Command1_Click() {
       return true;
     });
   } catch (const DataError& e) {
-    rs->close();
-    reportFailure(QStringLiteral("The course database %1 did not accept your application, so nothing was stored.")
-                      .arg(database),
-                  e.message());
+    if (rs) rs->close();
+    reportFailure(failureText(e, database));
+    return;
+  } catch (const HashError& e) {
+    if (rs) rs->close();
+    reportFailure(QString::fromStdString(e.what()));
     return;
   }
   rs->close();

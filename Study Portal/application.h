@@ -3,6 +3,7 @@
 // Submit Data appends one row to table course.
 #include "datacontrol.h"
 #include "document.h"
+#include "settings.h"
 
 namespace studyportal {
 
@@ -11,10 +12,10 @@ using deskset::pages::Element;
 class Application : public deskset::pages::Document {
   Q_OBJECT
  public:
-  // Settings of program "Application": the database that Data1 opens.
+  // The settings of program "Application": the database that Data1 opens.
   static constexpr const char* kSettingsProgram = "Application";
-  static constexpr const char* kDatabaseKey = "Data1/DatabaseName";
-  static constexpr const char* kDefaultDatabase = R"(C:\WINDOWS\Desktop\Study Portal\course.mdb)";
+  static inline const deskset::SettingKey kDatabaseSetting{
+      deskset::kDatabaseKey, QStringLiteral(R"(C:\WINDOWS\Desktop\Study Portal\course.mdb)")};
 
   explicit Application(deskset::Dialogs& dialogs);
 
@@ -30,7 +31,8 @@ class Application : public deskset::pages::Document {
   void Command2_Click();  // End
 
   QString databasePath() const;
-  void reportFailure(const QString& what, const QString& why);
+  QString failureText(const deskset::DataError& e, const QString& database) const;
+  void reportFailure(const QString& why);
 };
 
 }  // namespace studyportal

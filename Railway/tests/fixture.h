@@ -24,7 +24,7 @@ class PnrTable {
   PnrTable(const char* program, const std::vector<Row>& rows)
       : db_(QStringLiteral("PNR.sql"), QStringLiteral("PNR.mdb"), false) {
     for (const Row& r : rows) db_.exec(QStringLiteral("insert into PNR values (?, ?, ?)"), {r.number, r.name, r.status});
-    deskset::setSetting(QString::fromLatin1(program), QStringLiteral("Data1/DatabaseName"), db_.path());
+    deskset::setSetting(QString::fromLatin1(program), deskset::kDatabaseKey, db_.path());
   }
   const deskset::testing::TempDatabase& db() const { return db_; }
   // Every row, as "number|name|status", in table order.

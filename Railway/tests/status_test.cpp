@@ -78,7 +78,7 @@ TEST(StatusLookUp, NullStatusFailsAfterTheNameWasShown) {
 }
 
 TEST(StatusLookUp, MissingDatabaseSaysErrorEncountered) {
-  deskset::setSetting(Status::kSettingsProgram, QStringLiteral("Data1/DatabaseName"), QStringLiteral("/nonexistent/PNR.mdb"));
+  deskset::setSetting(Status::kSettingsProgram, Status::kDatabaseSetting.key, QStringLiteral("/nonexistent/PNR.mdb"));
   deskset::testing::ScriptedDialogs dialogs;
   Status page(dialogs);
   page.load();

@@ -121,7 +121,7 @@ TEST(UpdateStart, WhatIsNotTheTicketDatabaseIsNamedAndLeftAsItWas) {
     SCOPED_TRACE(edge.name);
     const deskset::testing::EdgeFile file(edge, "PNR.mdb", "PNR.sql", "PNR", "TICKET_STATUS");
     const QString path = file.path();
-    deskset::setSetting(Update::kSettingsProgram, QStringLiteral("Data1/DatabaseName"), path);
+    deskset::setSetting(Update::kSettingsProgram, Update::kDatabaseSetting.key, path);
     deskset::testing::ScriptedDialogs dialogs;
     Update page(dialogs);
     page.load();
@@ -134,7 +134,7 @@ TEST(UpdateStart, WhatIsNotTheTicketDatabaseIsNamedAndLeftAsItWas) {
 }
 
 TEST(UpdateStart, MissingDatabaseIsReported) {
-  deskset::setSetting(Update::kSettingsProgram, QStringLiteral("Data1/DatabaseName"),
+  deskset::setSetting(Update::kSettingsProgram, Update::kDatabaseSetting.key,
                       QStringLiteral("/nonexistent/PNR.mdb"));
   deskset::testing::ScriptedDialogs dialogs;
   Update page(dialogs);

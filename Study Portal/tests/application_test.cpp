@@ -174,12 +174,14 @@ TEST(ApplicationSubmit, DatabaseMissingOrRefusingSaysSoStoresNothingAndEndKeepsI
   {
     Form f;
     const QString missing = f.table.db().folder() + QStringLiteral("/gone/course.mdb");
-    deskset::setSetting(QString::fromLatin1(Application::kSettingsProgram), QString::fromLatin1(Application::kDatabaseKey),
+    deskset::setSetting(QString::fromLatin1(Application::kSettingsProgram), Application::kDatabaseSetting.key,
                         missing);
     f.submit(kApplicant);
     ASSERT_EQ(f.dialogs.shown().size(), 1u);
     EXPECT_EQ(f.dialogs.last()->style, 48);
-    EXPECT_TRUE(f.dialogs.last()->text.contains(missing)) << f.dialogs.last()->text.toStdString();
+    EXPECT_TRUE(f.dialogs.last()->text.startsWith(QStringLiteral("Your application was not stored")));
+    // Where the server keeps its files is none of the browser's business.
+    EXPECT_FALSE(f.dialogs.last()->text.contains(f.table.db().folder())) << f.dialogs.last()->text.toStdString();
     EXPECT_FALSE(f.page->Command2->isEnabled());
     EXPECT_FALSE(QFile::exists(missing));
   }
@@ -190,7 +192,7 @@ TEST(ApplicationSubmit, DatabaseMissingOrRefusingSaysSoStoresNothingAndEndKeepsI
     f.submit(applicantWith("Text1", QString(51, u'A')));  // wider than the column
     ASSERT_EQ(f.dialogs.shown().size(), 1u);
     EXPECT_EQ(f.dialogs.last()->style, 48);
-    EXPECT_TRUE(f.dialogs.last()->text.contains(f.table.db().path()));
+    EXPECT_FALSE(f.dialogs.last()->text.contains(f.table.db().folder()));
     EXPECT_EQ(f.table.rows().size(), 1);
     EXPECT_TRUE(f.page->Command2->isEnabled());
   }
@@ -205,20 +207,60 @@ TEST(ApplicationSubmit, DatabaseMissingOrRefusingSaysSoStoresNothingAndEndKeepsI
   }
 }
 
-TEST(ApplicationSubmit, WhatIsNotTheCourseDatabaseIsNamedAndLeftAsItWas) {
+TEST(ApplicationSubmit, WhatIsNotTheCourseDatabaseIsLeftAsItWasAndKeptFromTheBrowser) {
   for (const auto& edge : deskset::testing::databaseEdges("course", "Email")) {
     SCOPED_TRACE(edge.name);
     Form f;
     const deskset::testing::EdgeFile file(edge, "course.mdb", "course.sql", "course", "Email");
     const QString path = file.path();
-    deskset::setSetting(QString::fromLatin1(Application::kSettingsProgram), QString::fromLatin1(Application::kDatabaseKey),
+    deskset::setSetting(QString::fromLatin1(Application::kSettingsProgram), Application::kDatabaseSetting.key,
                         path);
     f.submit(kApplicant);
     ASSERT_EQ(f.dialogs.shown().size(), 1u);
-    EXPECT_TRUE(f.dialogs.last()->text.contains(QString::fromUtf8(edge.says))) << f.dialogs.last()->text.toStdString();
+    // The applicant's browser is told it was not stored; what is wrong with
+    // the file, and where it lies, is for the operator's log alone.
+    const QString told = f.dialogs.last()->text;
+    EXPECT_TRUE(told.contains("cannot be used just now")) << told.toStdString();
+    EXPECT_FALSE(told.contains(path) || told.contains("course.mdb")) << told.toStdString();
     EXPECT_FALSE(f.page->Command2->isEnabled());
     EXPECT_EQ(file.now(), file.before());
   }
+}
+
+// A text the table cannot hold, however long, is refused in the words of the
+// form: which box, and why. Nothing is stored and the box keeps the text.
+TEST(ApplicationSubmit, ARefusedTextIsToldByItsBoxAndStaysInTheBox) {
+  const struct {
+    const char* box;
+    qsizetype length;
+    const char* told;
+  } cases[] = {
+      {"Text1", 51, "First Name is longer than the table allows."},
+      {"Text4", 100 * 1024, "Address is longer than the table allows."},
+      {"Text7", 3 * 1024 * 1024, "Working Experience is longer than the table allows."},
+  };
+  for (const auto& c : cases) {
+    Form f;
+    const QString typed = QString(c.length - 1, u'x') + u'!';
+    f.submit(applicantWith(QString::fromLatin1(c.box), typed));
+    ASSERT_EQ(f.dialogs.shown().size(), 1u) << c.box;
+    EXPECT_TRUE(f.dialogs.last()->text.endsWith(QString::fromLatin1(c.told))) << f.dialogs.last()->text.toStdString();
+    EXPECT_TRUE(f.table.rows().isEmpty()) << c.box;
+    EXPECT_EQ(f.page->element(QString::fromLatin1(c.box))->text(), typed) << c.box;
+    EXPECT_FALSE(f.page->Command2->isEnabled()) << c.box;
+  }
+}
+
+// A course table set up without its last column: Submit says the
+// application was not stored, and the page goes on.
+TEST(ApplicationSubmit, ATableWithoutItsEmailColumnIsToldNotThrown) {
+  Form f;
+  f.table.db().exec(QStringLiteral("alter table course drop column Email"));
+  EXPECT_NO_THROW(f.submit(kApplicant));
+  ASSERT_EQ(f.dialogs.shown().size(), 1u);
+  EXPECT_TRUE(f.dialogs.last()->text.startsWith(QStringLiteral("Your application was not stored")));
+  EXPECT_TRUE(f.table.rows().isEmpty());
+  EXPECT_FALSE(f.page->Command2->isEnabled());
 }
 
 TEST(ApplicationEnd, GoesToTheConfirmationInTheSameFrame) {

@@ -14,8 +14,7 @@ namespace studyportal::testing {
 class CourseTable {
  public:
   CourseTable() : db_(QStringLiteral("course.sql"), QStringLiteral("course.mdb"), false) {
-    deskset::setSetting(QString::fromLatin1(Application::kSettingsProgram), QString::fromLatin1(Application::kDatabaseKey),
-                        db_.path());
+    deskset::setSetting(QString::fromLatin1(Application::kSettingsProgram), Application::kDatabaseSetting.key, db_.path());
     const QString source = deskset::testing::pointTestOdbcSource(db_.path());
     deskset::setSetting(QString::fromLatin1(DataEnvironment1::kSettingsProgram),
                         QString::fromLatin1(DataEnvironment1::kConnectionKey),

@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
   makeTable(small, 0);
   makeTable(big, kRows);
   deskset::setSetting(QString::fromLatin1(studyportal::Application::kSettingsProgram),
-                      QString::fromLatin1(studyportal::Application::kDatabaseKey), small);
+                      studyportal::Application::kDatabaseSetting.key, small);
   deskset::setSetting(QString::fromLatin1(studyportal::DataEnvironment1::kSettingsProgram),
                       QString::fromLatin1(studyportal::DataEnvironment1::kConnectionKey),
                       QStringLiteral("Data Source=%1;").arg(kSource));

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "benchstats.h"
+#include "pnrtable.h"
 #include "pageserver.h"
 #include "settings.h"
 #include "update.h"
@@ -46,26 +47,6 @@ std::pair<double, int> hostLoad() {
     if (line.startsWith("Threads:")) threads = line.mid(8).trimmed().toInt();
   }
   return {rss, threads};
-}
-
-void makeTable(const QString& path) {
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-setup"));
-    db.setDatabaseName(path);
-    db.open();
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("create table PNR (PNR_NO integer, PASSENGER_NAME text, TICKET_STATUS text)"));
-    db.transaction();
-    q.prepare(QStringLiteral("insert into PNR values (?, ?, ?)"));
-    for (int i = 0; i < kRows; ++i) {
-      q.addBindValue(4500000 + i);
-      q.addBindValue(QStringLiteral("Passenger %1").arg(i));
-      q.addBindValue(QStringLiteral("Confirmed"));
-      q.exec();
-    }
-    db.commit();
-  }
-  QSqlDatabase::removeDatabase(QStringLiteral("bench-setup"));
 }
 
 class Client {
@@ -171,8 +152,8 @@ int main(int argc, char** argv) {
   bench::keepAwayFromUser(home.path());
   QCoreApplication app(argc, argv);
   const QString db = home.path() + QStringLiteral("/PNR.mdb");
-  makeTable(db);
-  deskset::setSetting(railway::Update::kSettingsProgram, QStringLiteral("Data1/DatabaseName"), db);
+  bench::makePnrTable(db, kRows);
+  deskset::setSetting(railway::Update::kSettingsProgram, railway::Update::kDatabaseSetting.key, db);
 
   deskset::pages::PageServer server;
   server.addPageClass({QStringLiteral("Update.vbd"), QStringLiteral("Project1"),

@@ -19,16 +19,39 @@
     page.inert = true;
   };
 
-  const values = () => {
+  // What the program holds of each box: only boxes typed in since go with
+  // the next event.
+  const known = {};
+  for (const el of page.querySelectorAll('input.ds-text')) known[el.id] = el.defaultValue;
+  const typed = () => {
     const v = {};
-    for (const el of page.querySelectorAll('input.ds-text')) v[el.id] = el.value;
+    for (const el of page.querySelectorAll('input.ds-text')) if (el.value !== known[el.id]) v[el.id] = el.value;
     return v;
   };
+  // The most one message may carry; longer texts go each in a message of its own.
+  const limit = Number(body.dataset.messageLimit) || 65536;
+  const encoder = new TextEncoder();
+  const size = (msg) => encoder.encode(JSON.stringify(msg)).length;
   const send = (msg) => { if (ws.readyState === WebSocket.OPEN) ws.send(JSON.stringify(msg)); };
   const fire = (id, event, arg) => {
     if (ws.readyState !== WebSocket.OPEN) return;
+    const values = typed();
+    const msg = { type: 'event', id, event, arg: arg || '', values };
+    if (size(msg) > limit) {
+      const each = Object.keys(values).map((box) => ({ type: 'values', values: { [box]: values[box] } }));
+      const tooLong = each.find((m) => size(m) > limit - 64);
+      if (tooLong) {
+        const box = document.getElementById(Object.keys(tooLong.values)[0]);
+        notice(`The text in this box is too long to send to the program: it holds ${box.value.length} characters. ` +
+          'Shorten it, then try again.', box);
+        return;
+      }
+      for (const m of each) send(m);
+      msg.values = {};
+    }
+    for (const box of Object.keys(values)) known[box] = values[box];
     setBusy(+1);
-    send({ type: 'event', id, event, arg: arg || '', values: values() });
+    send(msg);
   };
 
   // A combo box: its list opens below the edit field; a pick puts the item
@@ -91,7 +114,7 @@
       if (c.focus) { const f = document.getElementById(c.focus); if (f) f.focus(); continue; }
       const el = document.getElementById(c.id);
       if (!el) continue;
-      if ('value' in c) el.value = c.value;
+      if ('value' in c) { el.value = c.value; known[c.id] = c.value; }
       if ('text' in c) {
         const caption = el.querySelector('.ds-data-caption');
         (caption || el).textContent = c.text;
@@ -106,6 +129,7 @@
     }
   };
 
+  // msg.local: a box of the page's own, whose answer goes nowhere.
   const dialog = (msg) => {
     // Like a desktop box, it gives the focus back to the control that had it.
     const before = document.activeElement;
@@ -139,7 +163,7 @@
       overlay.remove();
       page.inert = false;
       if (before && page.contains(before)) before.focus();
-      send(Object.assign({ type: 'answer' }, answer));
+      if (!msg.local) send(Object.assign({ type: 'answer' }, answer));
     };
     let first, cancel;
     if (msg.kind === 'input') {
@@ -181,6 +205,12 @@
     first.focus();
   };
 
+  const notice = (text, box) => {
+    if (box) box.focus();
+    dialog({ kind: 'message', local: true, title: document.title, icon: 'exclamation', text,
+      buttons: [{ label: 'OK', value: 1, default: true }] });
+  };
+
   ws.addEventListener('message', (m) => {
     const msg = JSON.parse(m.data);
     if (msg.type === 'apply') {
@@ -196,14 +226,16 @@
   });
   // With its socket gone the page can do nothing more: nothing may look live,
   // and unless the program ended it, the page says why and what to do.
-  ws.addEventListener('close', () => {
+  // A page the program had no room for is told so in the close's reason.
+  ws.addEventListener('close', (e) => {
     body.dataset.closed = '1';
     freeze();
     if (ended) return;
     const note = document.createElement('div');
     note.className = 'ds-lost';
     note.setAttribute('role', 'alert');
-    note.textContent = 'This page has lost its connection to the program. Reload the page to go on.';
+    note.textContent = e.code === 1013 && e.reason ? e.reason
+      : 'This page has lost its connection to the program. Reload the page to go on.';
     body.prepend(note);
   });
 

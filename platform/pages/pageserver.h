@@ -4,18 +4,19 @@
 // page's script opens, on a second port, to the same path. Each instance, with
 // its socket, runs on a thread of its own, its handlers one at a time, so a
 // handler may wait for a dialog and busy pages never queue behind each other.
+// Connections come in through the door (pagedoor.h), which bounds them.
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <QtPlugin>
 #include <functional>
 #include <memory>
 
 #include "document.h"
-
-class QTcpServer;
+#include "settings.h"
 
 namespace deskset::pages {
 
@@ -34,18 +35,22 @@ class PageLibrary {
 };
 
 class PageSession;
-class HttpServer;
-struct HttpRequest;
-struct HttpAnswer;
+class PageDoor;
+struct Handshake;
 
 class PageServer : public QObject {
   Q_OBJECT
  public:
-  // Messages larger than this close their socket.
-  static constexpr qint64 kMaxMessage = 64 * 1024;
+  // Messages larger than this close their socket. A box's text of any
+  // length a browser's box holds fits; a page sends longer ones each on its own.
+  static constexpr qint64 kMaxMessage = 4 * 1024 * 1024;
+  // What of ours a page may leave unread before its socket is closed.
+  static constexpr qint64 kMaxPending = 4 * kMaxMessage;
   // Events a page may send ahead while one of its handlers runs (it may be
-  // waiting on a box); one more closes that page's socket.
+  // waiting on a box), in number and in bytes; more closes that page's socket.
   static constexpr int kMaxHeldEvents = 64;
+  static constexpr qint64 kMaxHeldBytes = 2 * kMaxMessage;
+  static constexpr int kDefaultMaxOpenPages = 1000;
 
   explicit PageServer(QObject* parent = nullptr);
   ~PageServer() override;
@@ -57,22 +62,29 @@ class PageServer : public QObject {
   // The page where a library's users begin (its plugin metadata's "start"),
   // by the library's file name without ".so"; empty when it names none.
   QString startPageOf(const QString& library) const { return startPages_.value(library); }
-  // "/" redirects here when set.
+  // "/" redirects here when set (before listen).
   void setStartPage(const QString& file) { start_ = file; }
 
-  // Listens on 127.0.0.1 only; port 0 picks a free one. Returns the port, 0 on failure.
+  // At most this many pages open at once (before listen); a page past it is
+  // told that the program has too many pages open.
+  void setMaxOpenPages(int pages) { maxOpenPages_ = pages > 0 ? pages : kDefaultMaxOpenPages; }
+  // What the server takes at once: the setting, or less where its open-file
+  // limit would not allow that many. Known once it listens.
+  int maxOpenPages() const { return takenPages_; }
+
+  // Listens on 127.0.0.1 only; port 0 picks a free one. Returns the port, 0 on
+  // failure. Pages and start page are fixed from here on.
   quint16 listen(quint16 port = 0);
   quint16 port() const { return port_; }
-  quint16 socketPort() const;
+  quint16 socketPort() const { return socketPort_; }
   QUrl url(const QString& file) const;
 
-  // For the pages' threads; unchanged once the server listens.
-  bool originAllowed(const QString& origin) const;
   const PageClass* pageClass(const QString& path) const;
 
-  // Connections on the socket port, before and after their handshake.
+  // Pages open now, each with its thread.
   int openPages() const { return static_cast<int>(sessions_.size()); }
-  // Closes every page (their unload steps run) and waits for their threads.
+  // Closes every page (their unload steps run), waits for their threads and
+  // stops serving.
   void closeAll();
 
  signals:
@@ -80,28 +92,27 @@ class PageServer : public QObject {
   void pageClosed();
 
  private:
-  struct Served {
-    QByteArray body;
-    QByteArray type;
-  };
-  HttpAnswer serve(const HttpRequest& request) const;
-  QList<QPair<QByteArray, QByteArray>> securityHeaders() const;
-  void acceptSocket();
-  void sessionFinished(PageSession* session);
+  void startSession(const Handshake& handshake);
+  void sessionEnded(PageSession* session);
 
-  QByteArray withSocketPort(QByteArray html) const;
-
-  std::unique_ptr<HttpServer> http_;
-  std::unique_ptr<QTcpServer> socketListener_;
+  std::unique_ptr<PageDoor> door_;
   QHash<QString, QByteArray> pages_;  // page markup before the socket port is known
-  quint16 port_ = 0;
+  quint16 port_ = 0, socketPort_ = 0;
   QString start_;
   QStringList order_;
-  QHash<QString, PageClass> classes_;  // by "/" + file
+  QHash<QString, PageClass> classes_;   // by "/" + file
   QHash<QString, QString> startPages_;  // by library
-  QHash<QString, Served> served_;      // by path
   QList<PageSession*> sessions_;
+  int maxOpenPages_ = kDefaultMaxOpenPages;
+  int takenPages_ = 0;
+  bool closing_ = false;
+  QTimer trim_;  // gives memory back once pages have closed
 };
+
+// The settings of a program that serves pages (the page host "pagehost", the
+// status program "status").
+inline const deskset::SettingKey kMaxOpenPagesSetting{QStringLiteral("MaxOpenPages"),
+                                                      PageServer::kDefaultMaxOpenPages};
 
 }  // namespace deskset::pages
 

@@ -1,14 +1,15 @@
 #include "pagesession.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QWebSocketCorsAuthenticator>
+#include <cstdio>
+
+#include "sqlitememory.h"
 
 namespace deskset::pages {
 
 namespace {
-
-QByteArray json(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
 
 QString iconName(MessageLook::Icon icon) {
   switch (icon) {
@@ -104,104 +105,96 @@ void PageDialogs::cancel() {
 
 // ---- PageWorker ----
 
-PageWorker::PageWorker(QTcpSocket* connection, const PageServer& server)
-    : server_(server),
-      connection_(connection),
-      handshake_(QStringLiteral("deskset pages"), QWebSocketServer::NonSecureMode),
-      dialogs_(QString(), [this](const QJsonObject& box) {
+namespace {
+
+constexpr int kStyleOkCritical = 16;
+const QString kFaultText = QStringLiteral(
+    "Something went wrong inside the program, so this step was not finished. The page goes on working, and what "
+    "you typed is still here.");
+
+}  // namespace
+
+PageWorker::PageWorker(const Handshake& handshake, const PageClass& cls)
+    : class_(cls),
+      stream_(handshake.socket, handshake.early, PageServer::kMaxMessage, PageServer::kMaxPending),
+      dialogs_(cls.programTitle, [this](const QJsonObject& box) {
         const bool end = box.value(QStringLiteral("type")) == QStringLiteral("end");
         // Whatever the handler changed so far is on the page before the box.
         if (!end) sendChanges(false);
         send(box);
-        if (end) shutdown(QWebSocketProtocol::CloseCodeNormal);
+        if (end) shutdown(SocketStream::Normal);
       }) {
-  handshake_.setParent(this);
-  connection_->setParent(this);
-  // Only our own pages may open a page instance: refused before the handshake.
-  connect(&handshake_, &QWebSocketServer::originAuthenticationRequired, this,
-          [this](QWebSocketCorsAuthenticator* auth) { auth->setAllowed(server_.originAllowed(auth->origin())); });
-  connect(&handshake_, &QWebSocketServer::newConnection, this, &PageWorker::accept);
-  // A connection that ends before a page opens on it ends the page's thread.
-  connect(connection_, &QObject::destroyed, this, [this] {
-    connection_ = nullptr;
-    if (!socket_) finish();
-  });
-  connect(connection_, &QTcpSocket::disconnected, this, [this] {
-    if (!socket_) finish();
-  });
+  connect(&stream_, &SocketStream::textReceived, this, &PageWorker::onMessage);
+  connect(&stream_, &SocketStream::closed, this, &PageWorker::onClosed);
 }
 
-PageWorker::~PageWorker() {
-  if (socket_) socket_->setParent(nullptr);  // the unique_ptr deletes it
-}
+PageWorker::~PageWorker() { finish(); }
 
-void PageWorker::start() { handshake_.handleConnection(connection_); }
-
-void PageWorker::accept() {
-  std::unique_ptr<QWebSocket> socket(handshake_.nextPendingConnection());
-  if (!socket || socket_) return;
-  const PageClass* cls = server_.pageClass(socket->requestUrl().path());
-  if (!server_.originAllowed(socket->origin()) || !cls) {
-    socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
-    socket.release()->deleteLater();
-    return finish();
-  }
-  socket_ = std::move(socket);
-  socket_->setParent(this);
-  class_ = *cls;
-  dialogs_.setProgramTitle(class_.programTitle);
-  socket_->setMaxAllowedIncomingMessageSize(PageServer::kMaxMessage);
-  socket_->setMaxAllowedIncomingFrameSize(PageServer::kMaxMessage);
-  connect(socket_.get(), &QWebSocket::textMessageReceived, this, &PageWorker::onMessage);
-  connect(socket_.get(), &QWebSocket::binaryMessageReceived, this,
-          [this] { shutdown(QWebSocketProtocol::CloseCodeDatatypeNotSupported); });
-  connect(socket_.get(), &QWebSocket::disconnected, this, &PageWorker::onDisconnected);
-  // Handlers run from this thread's own loop, never inside a socket's signal:
-  // a socket does not signal again while a slot of its signal runs, so a box
-  // waited for there would never see its answer.
+void PageWorker::start() {
+  // Handlers run from this thread's own loop, never inside the socket's
+  // signal, so that a box waited for there still reads its answer.
   QMetaObject::invokeMethod(this, &PageWorker::open, Qt::QueuedConnection);
 }
 
 void PageWorker::send(const QJsonObject& message) {
-  if (!closing_ && socket_ && socket_->isValid()) socket_->sendTextMessage(QString::fromUtf8(json(message)));
+  if (!closing_) stream_.sendText(QJsonDocument(message).toJson(QJsonDocument::Compact));
 }
 
 void PageWorker::sendChanges(bool done) {
-  if (!page_) return;
-  if (!done && !page_->hasChanges()) return;
+  if (!done && (!page_ || !page_->hasChanges())) return;
   send({{QStringLiteral("type"), QStringLiteral("apply")},
-        {QStringLiteral("changes"), page_->takeChanges()},
+        {QStringLiteral("changes"), page_ ? page_->takeChanges() : QJsonArray()},
         {QStringLiteral("done"), done}});
+}
+
+void PageWorker::fault(const char* what) {
+  std::fprintf(stderr, "%s: a step of %s failed: %s\n", qPrintable(QCoreApplication::applicationName()),
+               qPrintable(class_.file), what ? what : "an exception of no known type");
+  std::fflush(stderr);
+  dialogs_.messageBox(kFaultText, kStyleOkCritical);
 }
 
 void PageWorker::open() {
   if (closing_) return finish();
   running_ = true;
-  page_ = class_.create(dialogs_);
-  page_->load();
+  try {
+    page_ = class_.create(dialogs_);
+    page_->load();
+  } catch (const std::exception& e) {
+    fault(e.what());
+  } catch (...) {
+    fault(nullptr);
+  }
   sendChanges(true);
   running_ = false;
+  releaseSqliteCaches();
+  // A page that could not be built has nothing to offer its user.
+  if (!page_) shutdown(SocketStream::GoingAway);
   runHeld();
 }
 
-void PageWorker::onMessage(const QString& text) {
+void PageWorker::onMessage(const QByteArray& utf8) {
   if (closing_) return;
-  if (text.size() > PageServer::kMaxMessage) return shutdown(QWebSocketProtocol::CloseCodeTooMuchData);
   QJsonParseError error{};
-  const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-  if (error.error != QJsonParseError::NoError || !doc.isObject())
-    return shutdown(QWebSocketProtocol::CloseCodeProtocolError);
+  const QJsonDocument doc = QJsonDocument::fromJson(utf8, &error);
+  if (error.error != QJsonParseError::NoError || !doc.isObject()) return shutdown(SocketStream::ProtocolError);
   const QJsonObject message = doc.object();
   const QString type = message.value(QStringLiteral("type")).toString();
-  if (type == QStringLiteral("event")) {
-    if (static_cast<int>(held_.size()) >= PageServer::kMaxHeldEvents)
-      return shutdown(QWebSocketProtocol::CloseCodePolicyViolated);
-    held_.push_back(message);
+  if (type == QStringLiteral("values") && !running_ && held_.empty() && page_) {
+    // Long texts come ahead of their event, each on its own: taken at once.
+    const QJsonValue values = message.value(QStringLiteral("values"));
+    if (!values.isObject() || !page_->takeValues(values.toObject())) shutdown(SocketStream::ProtocolError);
+  } else if (type == QStringLiteral("event") || type == QStringLiteral("values")) {
+    if (static_cast<int>(held_.size()) >= PageServer::kMaxHeldEvents ||
+        heldBytes_ + utf8.size() > PageServer::kMaxHeldBytes)
+      return shutdown(SocketStream::PolicyViolated);
+    held_.push_back({message, utf8.size()});
+    heldBytes_ += utf8.size();
     if (!running_) QMetaObject::invokeMethod(this, &PageWorker::runHeld, Qt::QueuedConnection);
   } else if (type == QStringLiteral("answer")) {
-    if (!dialogs_.answer(message)) shutdown(QWebSocketProtocol::CloseCodeProtocolError);
+    if (!dialogs_.answer(message)) shutdown(SocketStream::ProtocolError);
   } else {
-    shutdown(QWebSocketProtocol::CloseCodeProtocolError);
+    shutdown(SocketStream::ProtocolError);
   }
 }
 
@@ -209,81 +202,109 @@ void PageWorker::runHeld() {
   if (running_) return;  // the running handler's caller goes on with them
   running_ = true;
   while (!closing_ && !held_.empty()) {
-    const QJsonObject message = std::move(held_.front());
+    const Held next = std::move(held_.front());
     held_.pop_front();
-    if (!handle(message)) shutdown(QWebSocketProtocol::CloseCodeProtocolError);
+    heldBytes_ -= next.bytes;
+    if (!handle(next.message)) shutdown(SocketStream::ProtocolError);
   }
   running_ = false;
+  // The page waits for its user now.
+  releaseSqliteCaches();
   if (closing_) finish();
 }
 
 bool PageWorker::handle(const QJsonObject& message) {
   if (!page_ || dialogs_.ended()) return true;
   const QJsonValue values = message.value(QStringLiteral("values"));
-  if ((!values.isUndefined() && !values.isObject()) || !page_->takeValues(values.toObject()) ||
-      !page_->dispatch(message.value(QStringLiteral("id")).toString(),
-                       message.value(QStringLiteral("event")).toString(),
-                       message.value(QStringLiteral("arg")).toString()))
-    return false;
+  if ((!values.isUndefined() && !values.isObject()) || !page_->takeValues(values.toObject())) return false;
+  if (message.value(QStringLiteral("type")) == QStringLiteral("values")) return true;
+  bool known = true;
+  try {
+    known = page_->dispatch(message.value(QStringLiteral("id")).toString(),
+                            message.value(QStringLiteral("event")).toString(),
+                            message.value(QStringLiteral("arg")).toString());
+  } catch (const std::exception& e) {
+    fault(e.what());
+  } catch (...) {
+    fault(nullptr);
+  }
+  if (!known) return false;
   sendChanges(true);
   return true;
 }
 
-void PageWorker::shutdown(QWebSocketProtocol::CloseCode code) {
-  if (closing_ || !socket_) return;
-  socket_->close(code);
-  onDisconnected();
-}
-
-void PageWorker::onDisconnected() {
-  if (closing_) return;
-  closing_ = true;
-  held_.clear();
-  dialogs_.cancel();
+void PageWorker::shutdown(SocketStream::Code code) {
+  if (!closing_) {
+    closing_ = true;
+    held_.clear();
+    heldBytes_ = 0;
+    dialogs_.cancel();
+  }
+  stream_.close(code);
   // A handler on the stack finishes first (its boxes now answer Cancel).
   if (!running_) QMetaObject::invokeMethod(this, &PageWorker::finish, Qt::QueuedConnection);
 }
 
+void PageWorker::onClosed() {
+  streamClosed_ = true;
+  if (closing_) {
+    if (finished_) QThread::currentThread()->quit();
+    return;
+  }
+  shutdown(SocketStream::GoingAway);
+}
+
 void PageWorker::finish() {
-  if (finished_) return;
-  finished_ = true;
-  if (page_) {
-    page_->unload();
-    page_.reset();  // its data controls go on the thread that made them
+  if (!finished_) {
+    finished_ = true;
+    if (page_) {
+      try {
+        page_->unload();
+      } catch (const std::exception& e) {
+        fault(e.what());
+      } catch (...) {
+        fault(nullptr);
+      }
+      page_.reset();  // its data controls go on the thread that made them
+    }
   }
-  if (socket_) {
-    socket_->disconnect(this);
-    socket_->abort();
-    socket_->setParent(nullptr);
-    socket_.release()->deleteLater();  // on this thread, as it ends
-  }
-  thread()->quit();
+  // The thread ends once the socket has closed too, after its closing
+  // handshake or its linger.
+  if (streamClosed_) QThread::currentThread()->quit();
 }
 
 // ---- PageSession ----
 
-PageSession::PageSession(QTcpSocket* connection, const PageServer& server) {
-  connection->setParent(nullptr);
-  worker_ = new PageWorker(connection, server);
-  worker_->moveToThread(&thread_);  // with the connection, its child
-  connect(&thread_, &QThread::finished, this, [this] { emit finished(this); });
-}
+PageSession::PageSession(Handshake handshake, PageClass cls, PageDoor& door)
+    : handshake_(std::move(handshake)), class_(std::move(cls)), door_(door) {}
 
 PageSession::~PageSession() {
   shutdown();
-  delete worker_;
+  wait();
 }
 
-void PageSession::start() {
-  thread_.start();
-  QMetaObject::invokeMethod(worker_, &PageWorker::start, Qt::QueuedConnection);
+void PageSession::run() {
+  {
+    PageWorker worker(handshake_, class_);
+    {
+      QMutexLocker lock(&mutex_);
+      worker_ = &worker;
+      if (stop_) worker.shutdown(SocketStream::GoingAway);
+    }
+    worker.start();
+    exec();
+    QMutexLocker lock(&mutex_);
+    worker_ = nullptr;
+  }
+  // Nothing of the page is left to use its socket.
+  door_.release(handshake_.socket);
 }
 
 void PageSession::shutdown() {
-  if (!thread_.isRunning()) return;
-  QMetaObject::invokeMethod(
-      worker_, [w = worker_] { w->shutdown(QWebSocketProtocol::CloseCodeGoingAway); }, Qt::QueuedConnection);
-  thread_.wait();
+  QMutexLocker lock(&mutex_);
+  stop_ = true;
+  if (worker_)
+    QMetaObject::invokeMethod(worker_, [w = worker_] { w->shutdown(SocketStream::GoingAway); }, Qt::QueuedConnection);
 }
 
 }  // namespace deskset::pages

@@ -1,20 +1,20 @@
 #pragma once
 // One live page on a thread of its own: its socket, its instance, its handlers
 // and its dialogs. A click is read, handled and answered on that one thread,
-// so many pages busy at once run side by side and never queue behind the
-// server's thread, which only accepts connections.
+// so many pages busy at once run side by side and never queue behind each
+// other. The thread starts only once a socket has shaken hands for a page.
 #include <QEventLoop>
 #include <QJsonObject>
+#include <QMutex>
 #include <QObject>
 #include <QThread>
-#include <QTcpSocket>
-#include <QWebSocket>
-#include <QWebSocketServer>
 #include <deque>
 #include <memory>
 #include <optional>
 
+#include "pagedoor.h"
 #include "pageserver.h"
+#include "socketstream.h"
 
 namespace deskset::pages {
 
@@ -50,59 +50,70 @@ class PageDialogs : public Dialogs {
   bool ended_ = false;
 };
 
-// Lives on the page's thread, with the socket, which shakes hands there too.
+// Lives on the page's thread with its socket: reads the page's events, runs
+// its handlers one at a time, and sends back what they changed.
 class PageWorker : public QObject {
   Q_OBJECT
  public:
-  PageWorker(QTcpSocket* connection, const PageServer& server);
+  PageWorker(const Handshake& handshake, const PageClass& cls);
   ~PageWorker() override;
 
-  // Shakes hands on the connection; the page opens once that succeeds.
+  // Opens the page: builds it and runs its load step.
   void start();
   // Closes the socket; the page unloads once no handler runs.
-  void shutdown(QWebSocketProtocol::CloseCode code);
+  void shutdown(SocketStream::Code code);
 
  private:
-  void accept();
+  struct Held {
+    QJsonObject message;
+    qint64 bytes;
+  };
   void open();
-  void onMessage(const QString& text);
-  void onDisconnected();
+  void onMessage(const QByteArray& utf8);
+  void onClosed();
   // Runs the held events one after another, unless a handler already runs.
   void runHeld();
   bool handle(const QJsonObject& message);
+  // A handler let an exception out: the page says so, the program goes on.
+  void fault(const char* what);
   void finish();
   void send(const QJsonObject& message);
   void sendChanges(bool done);
 
-  const PageServer& server_;
-  QTcpSocket* connection_;
-  QWebSocketServer handshake_;
-  std::unique_ptr<QWebSocket> socket_;
   PageClass class_;
+  SocketStream stream_;
   PageDialogs dialogs_;
   std::unique_ptr<Document> page_;
-  std::deque<QJsonObject> held_;
+  std::deque<Held> held_;
+  qint64 heldBytes_ = 0;
   bool running_ = false;  // a handler (or the load step) is on the stack
   bool closing_ = false;
   bool finished_ = false;
+  bool streamClosed_ = false;
 };
 
-class PageSession : public QObject {
+// One open page: a thread of its own, where its worker lives and dies. The
+// socket goes back to the door once the worker is gone.
+class PageSession : public QThread {
   Q_OBJECT
  public:
-  PageSession(QTcpSocket* connection, const PageServer& server);
+  PageSession(Handshake handshake, PageClass cls, PageDoor& door);
   ~PageSession() override;
 
-  void start();
-  // Closes the socket, runs the unload step and waits for the page's thread.
+  // Closes the page's socket; its unload step runs and the thread ends.
+  // From the server's thread.
   void shutdown();
 
- signals:
-  void finished(PageSession* session);
+ protected:
+  void run() override;
 
  private:
-  QThread thread_;
-  PageWorker* worker_;
+  Handshake handshake_;
+  PageClass class_;
+  PageDoor& door_;
+  QMutex mutex_;
+  PageWorker* worker_ = nullptr;  // while the thread runs; under mutex_
+  bool stop_ = false;             // under mutex_
 };
 
 }  // namespace deskset::pages

@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -224,6 +224,40 @@ test('a page whose program stops says so and leaves no control live', async () =
   for (const id of ['Text1', 'Text2', 'Text3', 'Command1', 'Command2'])
     assert.equal(await page.isEnabled(`#${id}`), false, id);
   await page.close();
+});
+
+// With MaxOpenPages at 1, a second page is told in words why it cannot open,
+// and opens once the first has closed.
+test('a page past the cap says the program has too many pages open', async () => {
+  const config = join(work, 'capped');
+  mkdirSync(join(config, 'deskset'), { recursive: true });
+  writeFileSync(join(config, 'deskset/status.conf'), '[General]\nMaxOpenPages=1\n');
+  const url = await startServer(program(root, 'status'), 'Status.vbd', {
+    cwd: join(dataHome, 'deskset'),
+    env: { XDG_DATA_HOME: dataHome, XDG_CONFIG_HOME: config },
+  });
+  const first = await context.newPage();
+  await first.goto(url);
+  await idle(first);
+  const second = await context.newPage();
+  await second.goto(url);
+  await second.waitForSelector('.ds-lost');
+  assert.equal(await second.textContent('.ds-lost'),
+    'This program has too many pages open just now. Close one of its pages, then reload this page.');
+  assert.equal(await second.isEnabled('#Command1'), false);
+  await first.close();
+  // The first page's place is free once its program has seen it close.
+  let opened = false;
+  for (let i = 0; i < 20 && !opened; ++i) {
+    await second.reload();
+    await second.waitForSelector('.ds-lost, body[data-busy="0"]', { state: 'attached' });
+    opened = (await second.$('.ds-lost')) === null;
+  }
+  assert.ok(opened);
+  await second.fill('#Text1', '4521893');
+  await click(second, 'Command1');
+  assert.equal(await boxes(second), '4521893|Meena Iyer|Confirmed');
+  await second.close();
 });
 
 // Two tabs show the same row and press Update at the same moment, many times

@@ -207,3 +207,63 @@ test('a new form on every visit', async () => {
   assert.equal(await page.isEnabled('#Command2'), false);
   await page.close();
 });
+
+// 100 KB pasted into Address reaches the program, which says which box the
+// table cannot hold; the text stays, the page stays live, and once shortened
+// the same form stores the row.
+test('an Address of 100 KB is refused by its box and kept in it', async () => {
+  const page = await context.newPage();
+  await page.goto(urls[2]);
+  await idle(page);
+  const before = rows().length;
+  const address = 'A'.repeat(100 * 1024 - 1) + 'Z';
+  await page.fill('#Text1', 'LONG');
+  await page.fill('#Text10', 'long@example.org');
+  await page.fill('#Text4', address);
+  await page.keyboard.press('Tab');
+  await idle(page);
+  await page.click('#Command1');
+  const { title, text } = await box(page);
+  assert.equal(title, 'Application');
+  assert.match(text, /Address is longer than the table allows\.$/);
+  assert.ok(!text.includes(dataHome), text);
+  await answerBox(page, 'OK');
+  await idle(page);
+  assert.equal(await page.$('.ds-lost'), null);
+  assert.equal(await page.inputValue('#Text4'), address);
+  assert.equal(rows().length, before);
+  assert.equal(await page.isEnabled('#Command2'), false);
+
+  await page.fill('#Text4', '7 Park Street');
+  await click(page, 'Command1');
+  assert.equal(rows().length, before + 1);
+  assert.equal(await page.isEnabled('#Command2'), true);
+  await page.close();
+});
+
+// A box may hold more than one message to the program can carry: the page
+// says so in words itself, sends nothing, and keeps the text.
+test('a text too long to send is refused on the page and kept', async () => {
+  const page = await context.newPage();
+  await page.goto(urls[2]);
+  await idle(page);
+  const before = rows().length;
+  const experience = 'B'.repeat(4.5 * 1024 * 1024);
+  await page.fill('#Text7', experience);
+  await page.keyboard.press('Tab');  // leaving the box sends its change
+  const { text } = await box(page);
+  assert.match(text, /^The text in this box is too long to send to the program/);
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('.ds-dialog', { state: 'detached' });
+  await idle(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'Text7');
+  assert.equal(await page.evaluate(() => document.querySelector('#Text7').value.length), experience.length);
+  assert.equal(await page.$('.ds-lost'), null);
+  assert.equal(rows().length, before);
+  // The page still works: a shorter text goes.
+  await page.fill('#Text7', '2 years');
+  await page.fill('#Text10', 'short@example.org');
+  await click(page, 'Command1');
+  assert.equal(rows().length, before + 1);
+  await page.close();
+});

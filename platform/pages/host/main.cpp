@@ -8,8 +8,10 @@
 
 #include "pageserver.h"
 #include "runloop.h"
+#include "settings.h"
 
 int main(int argc, char** argv) {
+  deskset::pages::prepareProcess();
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("pagehost"));
   QCommandLineParser parser;
@@ -29,16 +31,11 @@ int main(int argc, char** argv) {
   parser.process(app);
 
   deskset::pages::PageServer server;
+  server.setMaxOpenPages(deskset::setting(QStringLiteral("pagehost"), deskset::pages::kMaxOpenPagesSetting).toInt());
   for (const QString& failure : server.loadLibraries(parser.value(pluginOption)))
     std::fprintf(stderr, "pagehost: cannot load %s\n", qPrintable(failure));
   if (server.files().isEmpty()) {
     std::fprintf(stderr, "pagehost: no page libraries in %s\n", qPrintable(parser.value(pluginOption)));
-    return 1;
-  }
-  bool ok = false;
-  const uint port = parser.value(portOption).toUInt(&ok);
-  if (!ok || port > 65535 || !server.listen(static_cast<quint16>(port))) {
-    std::fprintf(stderr, "pagehost: cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value(portOption)));
     return 1;
   }
   QStringList files = server.files();
@@ -46,6 +43,12 @@ int main(int argc, char** argv) {
   if (files.removeOne(start)) {
     files.prepend(start);
     server.setStartPage(start);
+  }
+  bool ok = false;
+  const uint port = parser.value(portOption).toUInt(&ok);
+  if (!ok || port > 65535 || !server.listen(static_cast<quint16>(port))) {
+    std::fprintf(stderr, "pagehost: cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value(portOption)));
+    return 1;
   }
   for (const QString& file : files)
     std::printf("%s: %s\n", qPrintable(file), qPrintable(server.url(file).toString()));

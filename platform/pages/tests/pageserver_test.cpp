@@ -16,7 +16,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 
-#include "httpserver.h"
+#include "pagedoor.h"
 #include "pageserver.h"
 
 using namespace deskset::pages;
@@ -103,6 +103,7 @@ class PageServerTest : public ::testing::Test {
     ASSERT_NE(server.listen(), 0);
   }
   QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.port()); }
+  QByteArray hostLine() const { return "Host: 127.0.0.1:" + QByteArray::number(server.port()) + "\r\n"; }
   QUrl socketUrl(const QString& path = QStringLiteral("/Probe.vbd")) const {
     return QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(server.socketPort()).arg(path));
   }
@@ -117,7 +118,7 @@ class PageServerTest : public ::testing::Test {
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, server.port());
     if (!s.waitForConnected(3000)) return {};
-    s.write(requestLine + "\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    s.write(requestLine + "\r\n" + hostLine() + "Connection: close\r\n\r\n");
     QByteArray reply;
     static_cast<void>(QTest::qWaitFor([&] {
       reply += s.readAll();
@@ -163,21 +164,21 @@ class PageServerTest : public ::testing::Test {
 // answered from its head alone, while its body is still on the way, and closed.
 TEST_F(PageServerTest, RefusesABodyBeforeReadingIt) {
   constexpr qsizetype kSent = 1024 * 1024;  // of the 4 MB announced
-  const QByteArray fill(HttpServer::kMaxHeader + 100, 'a');
+  const QByteArray fill(PageDoor::kMaxHeader + 100, 'a');
   const struct {
     const char* name;
     QByteArray head;
     const char* status;
   } cases[] = {
-      {"POST with a length", "POST /Probe.vbd HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 4194304\r\n\r\n",
+      {"POST with a length", "POST /Probe.vbd HTTP/1.1\r\n" + hostLine() + "Content-Length: 4194304\r\n\r\n",
        "HTTP/1.1 405 Method Not Allowed"},
-      {"PUT chunked", "PUT /Probe.vbd HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n",
+      {"PUT chunked", "PUT /Probe.vbd HTTP/1.1\r\n" + hostLine() + "Transfer-Encoding: chunked\r\n\r\n",
        "HTTP/1.1 405 Method Not Allowed"},
-      {"GET with a length", "GET /Probe.vbd HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 4194304\r\n\r\n",
-       "HTTP/1.1 413 Payload Too Large"},
-      {"GET chunked", "GET /Probe.vbd HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n",
-       "HTTP/1.1 413 Payload Too Large"},
-      {"endless header", "GET /Probe.vbd HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Fill: " + fill,
+      {"GET with a length", "GET /Probe.vbd HTTP/1.1\r\n" + hostLine() + "Content-Length: 4194304\r\n\r\n",
+       "HTTP/1.1 413 Content Too Large"},
+      {"GET chunked", "GET /Probe.vbd HTTP/1.1\r\n" + hostLine() + "Transfer-Encoding: chunked\r\n\r\n",
+       "HTTP/1.1 413 Content Too Large"},
+      {"endless header", "GET /Probe.vbd HTTP/1.1\r\n" + hostLine() + "X-Fill: " + fill,
        "HTTP/1.1 431 Request Header Fields Too Large"},
   };
   for (const auto& c : cases) {
@@ -195,12 +196,12 @@ TEST_F(PageServerTest, KeepsAConnectionForTheNextRequest) {
   s.connectToHost(QHostAddress::LocalHost, server.port());
   ASSERT_TRUE(s.waitForConnected(3000));
   // Two requests in one write, then a third, on one connection.
-  s.write("HEAD /pages.css HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nGET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  s.write("HEAD /pages.css HTTP/1.1\r\n" + hostLine() + "\r\nGET /nothing HTTP/1.1\r\n" + hostLine() + "\r\n");
   QByteArray reply;
   ASSERT_TRUE(QTest::qWaitFor([&] { reply += s.readAll(); return reply.contains("Not found\n"); }, 3000));
   EXPECT_TRUE(reply.startsWith("HTTP/1.1 200 OK\r\n"));
   EXPECT_TRUE(reply.contains("\r\n\r\nHTTP/1.1 404 Not Found\r\n"));  // HEAD sent no body
-  s.write("GET /pages.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  s.write("GET /pages.js HTTP/1.1\r\n" + hostLine() + "\r\n");
   reply.clear();
   ASSERT_TRUE(QTest::qWaitFor([&] { reply += s.readAll(); return reply.contains("\r\n\r\n"); }, 3000));
   EXPECT_TRUE(reply.startsWith("HTTP/1.1 200 OK\r\n"));
@@ -300,7 +301,7 @@ TEST_F(PageServerTest, PageMarkupNamesItsSocket) {
   QTcpSocket s;
   s.connectToHost(QHostAddress::LocalHost, server.port());
   ASSERT_TRUE(s.waitForConnected(3000));
-  s.write("GET /Probe.vbd HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  s.write("GET /Probe.vbd HTTP/1.1\r\n" + hostLine() + "\r\n");
   QByteArray reply;
   static_cast<void>(QTest::qWaitFor([&] { reply += s.readAll(); return reply.contains("</html>"); }, 3000));
   EXPECT_TRUE(reply.contains("data-socket-port=\"" + QByteArray::number(server.socketPort()) + "\""));
