@@ -2,12 +2,17 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QHash>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUrl>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <mutex>
 #include <odbcinst.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -15,6 +20,7 @@
 
 #include "dataerror.h"
 #include "datasql.h"
+#include "sqlitestatement.h"
 
 namespace deskset {
 
@@ -113,6 +119,47 @@ bool checkAndTellJournal(const QString& path);
 
 void checkFile(const QString& path) { checkAndTellJournal(path); }
 
+namespace {
+
+// A file whose header was found sound, as it stood then. Any write to it, or
+// another file put in its place, changes one of these; a file written within
+// the clock's last tick or so of its check is read again each time, since a
+// write in the same tick could leave its times as they were.
+struct SoundFile {
+  dev_t device;
+  ino_t inode;
+  off_t size;
+  timespec modified, changed;
+  bool writeAhead;
+};
+
+constexpr qint64 kSettledNs = 100'000'000;
+constexpr qsizetype kMaxSoundFiles = 256;
+
+std::mutex soundFilesMutex;
+QHash<QString, SoundFile>& soundFiles() {
+  static QHash<QString, SoundFile> files;
+  return files;
+}
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool sameFile(const SoundFile& f, const struct stat& st) {
+  return f.device == st.st_dev && f.inode == st.st_ino && f.size == st.st_size && sameTime(f.modified, st.st_mtim) &&
+         sameTime(f.changed, st.st_ctim);
+}
+
+qint64 nanoseconds(const timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+bool settled(const struct stat& st) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const qint64 latest = std::max(nanoseconds(st.st_mtim), nanoseconds(st.st_ctim));
+  return nanoseconds(now) - latest > kSettledNs;
+}
+
+}  // namespace
+
 bool checkAndTellJournal(const QString& path) {
   const QByteArray native = path.toLocal8Bit();
   struct stat st {};
@@ -127,7 +174,27 @@ bool checkAndTellJournal(const QString& path) {
   if (!S_ISREG(st.st_mode))
     throw DataError(QStringLiteral("%1 is %2, not a database file.").arg(path, kindOfSpecialFile(st.st_mode)),
                     DataError::NotAFile);
-  return checkHeader(path);
+  {
+    std::lock_guard lock(soundFilesMutex);
+    const auto it = soundFiles().constFind(path);
+    if (it != soundFiles().constEnd() && sameFile(*it, st)) return it->writeAhead;
+  }
+  bool writeAhead = false;
+  try {
+    writeAhead = checkHeader(path);
+  } catch (const DataError&) {
+    std::lock_guard lock(soundFilesMutex);
+    soundFiles().remove(path);
+    throw;
+  }
+  std::lock_guard lock(soundFilesMutex);
+  if (settled(st)) {
+    if (soundFiles().size() >= kMaxSoundFiles) soundFiles().clear();
+    soundFiles().insert(path, {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, writeAhead});
+  } else {
+    soundFiles().remove(path);
+  }
+  return writeAhead;
 }
 
 void requireColumns(const QString& table, const QString& where, const QStringList& have,
@@ -140,29 +207,45 @@ void requireColumns(const QString& table, const QString& where, const QStringLis
 
 namespace {
 
+bool isNumericType(QMetaType type) {
+  switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The columns of each table definition met so far: they follow from the
+// definition alone, so a second connection, or a file put in the first one's
+// place, with the same definition has the same columns.
+constexpr qsizetype kMaxDefinitions = 256;
+std::mutex definitionsMutex;
+QHash<QString, TableColumns>& definitions() {
+  static QHash<QString, TableColumns> columns;
+  return columns;
+}
+
 // Throws unless db holds table with columns; reads only.
-void checkTable(QSqlDatabase& db, const QString& path, const QString& table, const QStringList& columns) {
-  QSqlQuery q(db);
-  q.setForwardOnly(true);
-  // Reading the schema reads the first page: a file that only starts like a
-  // database fails here.
-  datasql::prepareOrThrow(q, QStringLiteral("select name from sqlite_master where type in ('table', 'view') "
-                                            "and name = ? collate nocase"));
-  q.addBindValue(table);
+std::optional<TableColumns> checkTable(QSqlDatabase& db, const QString& path, const QString& table,
+                                       const QStringList& columns) {
+  std::optional<TableColumns> read;
   try {
-    datasql::execOrThrow(q);
+    read = sqliteTableColumns(db, table);
   } catch (const DataError& e) {
     throw withFile(e, path);
   }
-  if (table.isEmpty()) return;
-  if (!q.next())
-    throw DataError(QStringLiteral("The database %1 has no table %2.").arg(path, table), DataError::NoTable);
-  const QString stored = q.value(0).toString();
-  q.finish();
-  QStringList have;
-  datasql::execOrThrow(q, QStringLiteral("pragma table_info(%1)").arg(datasql::quoted(stored)));
-  while (q.next()) have << q.value(1).toString();
-  requireColumns(stored, path, have, columns);
+  if (table.isEmpty()) return std::nullopt;
+  if (!read) throw DataError(QStringLiteral("The database %1 has no table %2.").arg(path, table), DataError::NoTable);
+  requireColumns(read->name, path, read->names, columns);
+  return read;
 }
 
 // Opens name on the file; on failure the connection is gone again.
@@ -181,7 +264,52 @@ QSqlDatabase openConnection(const QString& name, const QString& path, const char
 
 }  // namespace
 
-void openSqlite(const QString& connection, const QString& path, const QString& table, const QStringList& columns) {
+TableColumns columnsOf(const QSqlDatabase& db, const QString& table) {
+  QSqlQuery all(db);
+  all.setForwardOnly(true);
+  datasql::execOrThrow(all, QStringLiteral("select * from %1 where 0 = 1").arg(datasql::quoted(table)));
+  const QSqlRecord byQuery = all.record();
+  all.finish();
+  const QSqlRecord byTable = db.record(table);
+  TableColumns read;
+  read.name = table;
+  for (int i = 0; i < byQuery.count(); ++i) {
+    read.names << byQuery.fieldName(i);
+    const int t = byTable.indexOf(byQuery.fieldName(i));
+    read.numeric << isNumericType(t >= 0 ? byTable.field(t).metaType() : byQuery.field(i).metaType());
+  }
+  return read;
+}
+
+std::optional<TableColumns> sqliteTableColumns(const QSqlDatabase& db, const QString& table) {
+  datasql::SqliteStatement q(datasql::sqliteHandle(db),
+                             QStringLiteral("select type, name, sql from sqlite_master where type in ('table', 'view') "
+                                            "and name = ? collate nocase"));
+  q.bind(0, table);
+  if (!q.next()) return std::nullopt;
+  const bool isTable = q.value(0).toString() != QStringLiteral("view");
+  const QString stored = q.value(1).toString();
+  const QString definition = q.value(2).toString();
+  q.reset();
+  // A view's columns follow from other tables too: read each time.
+  const bool lasting = isTable && !definition.isEmpty();
+  if (lasting) {
+    std::lock_guard lock(definitionsMutex);
+    const auto it = definitions().constFind(definition);
+    if (it != definitions().constEnd()) return *it;
+  }
+  TableColumns read = columnsOf(db, stored);
+  read.view = !isTable;
+  if (lasting) {
+    std::lock_guard lock(definitionsMutex);
+    if (definitions().size() >= kMaxDefinitions) definitions().clear();
+    definitions().insert(definition, read);
+  }
+  return read;
+}
+
+std::optional<TableColumns> openSqlite(const QString& connection, const QString& path, const QString& table,
+                                       const QStringList& columns) {
   const bool writeAhead = checkAndTellJournal(path);
   const QString options = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(datasql::lockWaitMs());
   // A file in the older journal is first looked at read-only: the table and
@@ -190,12 +318,13 @@ void openSqlite(const QString& connection, const QString& path, const QString& t
   // a read-only connection would share its read-only view of the journal's
   // index with every connection of this program opened meanwhile, and
   // their writes would fail.
+  std::optional<TableColumns> found;
   if (!writeAhead) {
     const QString look = connection + QStringLiteral("-look");
     {
       QSqlDatabase db = openConnection(look, path, "ro", options + QStringLiteral(";QSQLITE_OPEN_READONLY"));
       try {
-        checkTable(db, path, table, columns);
+        found = checkTable(db, path, table, columns);
       } catch (const DataError&) {
         db = QSqlDatabase();
         dropConnection(look);
@@ -207,20 +336,28 @@ void openSqlite(const QString& connection, const QString& path, const QString& t
   // mode=rw: never create a database that is not there.
   QSqlDatabase db = openConnection(connection, path, "rw", options);
   try {
-    if (writeAhead) checkTable(db, path, table, columns);
-    QSqlQuery q(db);
+    if (writeAhead) found = checkTable(db, path, table, columns);
+    sqlite3* native = datasql::sqliteHandle(db);
     // A step reports a write as stored only once it is on the disk, so not
     // even a power cut takes it back.
-    q.exec(QStringLiteral("pragma synchronous = full"));
-    if (!q.exec(QStringLiteral("pragma journal_mode"))) throw withFile(failureOf(q.lastError()), path);
+    sqlite3_exec(native, "pragma synchronous = full", nullptr, nullptr, nullptr);
+    QString mode;
+    try {
+      datasql::SqliteStatement journal(native, QStringLiteral("pragma journal_mode"));
+      if (journal.next()) mode = journal.value(0).toString();
+    } catch (const DataError& e) {
+      throw withFile(e, path);
+    }
     // Readers never block writers in WAL mode; the schemas set it, and a
     // file made before that is switched here. A file that cannot be switched
     // (read-only) still reads.
-    if (q.next() && q.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0) {
-      q.finish();
-      if (!q.exec(QStringLiteral("pragma journal_mode = wal")))
-        qWarning().noquote() << "database: WAL journal not set on" << path << datasql::rawText(q.lastError());
+    if (!mode.isEmpty() && mode.compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0) {
+      char* error = nullptr;
+      if (sqlite3_exec(native, "pragma journal_mode = wal", nullptr, nullptr, &error) != SQLITE_OK)
+        qWarning().noquote() << "database: WAL journal not set on" << path << (error ? error : "");
+      sqlite3_free(error);
     }
+    return found;
   } catch (const DataError&) {
     db = QSqlDatabase();
     dropConnection(connection);

@@ -3,8 +3,11 @@
 // database file is opened: only a regular file that already holds an SQLite
 // database with its table is ever opened for writing, so that nothing the
 // programs open is created, changed or waited on by mistake.
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVector>
+#include <optional>
 
 namespace deskset {
 
@@ -21,17 +24,41 @@ struct DatabaseLocation {
 
 namespace databasefile {
 
+// A table's columns: their names in the order a select of all of them gives,
+// and whether each holds numbers.
+struct TableColumns {
+  QString name;  // the table's name as stored
+  QStringList names;
+  QVector<bool> numeric;
+  bool view = false;
+};
+
 // Throws DataError unless path is a regular file that starts as an SQLite
 // database and is as long as its header says: a missing file, a folder, a
 // pipe, device or socket, an empty file, any other file, and one cut short
-// each have their own message naming the file. Never waits on the file.
+// each have their own message naming the file. Never waits on the file. A
+// file found sound is not read again while it stays the same file, untouched
+// since (its size and times as they were).
 void checkFile(const QString& path);
 
 // Opens connection on the file for writing, in the write-ahead journal with
 // commits that wait for the disk, after checking it read-only: the file (as
 // checkFile), the table when one is named, and columns of that table.
-// Throws DataError with nothing written to the file.
-void openSqlite(const QString& connection, const QString& path, const QString& table, const QStringList& columns);
+// Throws DataError with nothing written to the file. Gives the table's
+// columns when a table is named.
+std::optional<TableColumns> openSqlite(const QString& connection, const QString& path, const QString& table,
+                                       const QStringList& columns);
+
+// The columns of table as a select of all of them finds, through Qt's
+// driver, any driver; throws the select's failure.
+TableColumns columnsOf(const QSqlDatabase& db, const QString& table);
+
+// The columns of table (or view) on an open SQLite connection; none when the
+// database has no such table. Reading them reads the schema, so a file that
+// only starts like a database fails here. The columns of each form a table
+// takes are read once per program: the engine is asked only for its
+// definition. Throws DataError when the database cannot be read.
+std::optional<TableColumns> sqliteTableColumns(const QSqlDatabase& db, const QString& table);
 
 // Throws DataError (NoColumn) naming the first of wanted that have lacks,
 // compared without case. where is a location's described().

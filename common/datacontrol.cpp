@@ -5,14 +5,13 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlDatabase>
-#include <QSqlField>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QThread>
 #include <limits>
 
 #include "datasql.h"
 #include "groupcommit.h"
+#include "sqlitestatement.h"
 
 namespace deskset {
 
@@ -25,28 +24,16 @@ namespace {
 
 // Rowids read with a refresh, so that a first screen shows at once.
 constexpr int kFirstBlock = 256;
+// Up to this many rows, a table's rowids running without a gap are known
+// from its count; past it, counting would read too many of its pages before
+// the first screen.
+constexpr int kWholeRangeRows = 16384;
 
 QAtomicInt connectionCounter;
 
 // Set while this thread runs a write step: a second one on the same thread
 // (from events processed during the wait) is refused.
 thread_local bool stepOnThisThread = false;
-
-bool isNumericType(QMetaType type) {
-  switch (type.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-      return true;
-    default:
-      return false;
-  }
-}
 
 bool onUserInterfaceThread() {
   return qobject_cast<QApplication*>(QCoreApplication::instance()) &&
@@ -104,12 +91,16 @@ void DataControl::openDatabase(const QString& table) {
   switch (location_.kind) {
     case DatabaseLocation::None:
       throw DataError(QStringLiteral("No database is set."));
-    case DatabaseLocation::SqliteFile:
+    case DatabaseLocation::SqliteFile: {
       // Checked read-only first, so that a file that is not the program's
       // database is left as it is.
-      databasefile::openSqlite(connection_, location_.name, table, wanted_);
+      const auto columns = databasefile::openSqlite(connection_, location_.name, table, wanted_);
+      tables_.clear();
+      if (columns) tables_.insert(table, *columns);
       break;
+    }
     case DatabaseLocation::OdbcSource: {
+      tables_.clear();
       databasefile::checkOdbcSource(location_.name);
       QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connection_);
       db.setDatabaseName(location_.name);
@@ -128,7 +119,6 @@ void DataControl::openDatabase(const QString& table) {
   }
   openedLocation_ = location_;
   writer_ = GroupCommit::of(location_);
-  tables_.clear();
 }
 
 void DataControl::refresh() {
@@ -141,26 +131,23 @@ void DataControl::refresh() {
   // Column names and kinds, in table order.
   auto known = tables_.constFind(source.table);
   if (known == tables_.constEnd()) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("select * from %1 where 0 = 1").arg(quoted(source.table)))) {
-      const DataError e = failureOf(q.lastError());
-      if (e.kind() != DataError::NoTable) throw e;
-      const QString text = location_.kind == DatabaseLocation::OdbcSource ? QStringLiteral("The data source %1 has no table %2.")
-                                                                          : QStringLiteral("The database %1 has no table %2.");
-      throw DataError(text.arg(location_.name, source.table), DataError::NoTable);
+    const QString noTable = location_.kind == DatabaseLocation::OdbcSource
+                                ? QStringLiteral("The data source %1 has no table %2.")
+                                : QStringLiteral("The database %1 has no table %2.");
+    if (datasql::sqliteHandle(db)) {
+      const auto read = databasefile::sqliteTableColumns(db, source.table);
+      if (!read) throw DataError(noTable.arg(location_.name, source.table), DataError::NoTable);
+      known = tables_.insert(source.table, *read);
+    } else {
+      databasefile::TableColumns read;
+      try {
+        read = databasefile::columnsOf(db, source.table);
+      } catch (const DataError& e) {
+        if (e.kind() != DataError::NoTable) throw;
+        throw DataError(noTable.arg(location_.name, source.table), DataError::NoTable);
+      }
+      known = tables_.insert(source.table, read);
     }
-    const QSqlRecord byQuery = q.record();
-    q.finish();
-    TableColumns read;
-    read.name = source.table;
-    const QSqlRecord byTable = db.record(source.table);
-    for (int i = 0; i < byQuery.count(); ++i) {
-      read.names << byQuery.fieldName(i);
-      const int t = byTable.indexOf(byQuery.fieldName(i));
-      read.numeric << isNumericType(t >= 0 ? byTable.field(t).metaType() : byQuery.field(i).metaType());
-    }
-    known = tables_.insert(source.table, read);
   }
   const QStringList& columns = known->names;
   databasefile::requireColumns(source.table, where, columns, wanted_);
@@ -177,14 +164,39 @@ void DataControl::refresh() {
   }
 
   // Only the rows there when it opened belong to the set, read in rowid order.
-  QSqlQuery top(db);
-  top.setForwardOnly(true);
-  prepareOrThrow(top, QStringLiteral("select max(rowid) from %1").arg(quoted(source.table)));
-  execOrThrow(top);
-  const qint64 last = top.next() && !top.value(0).isNull() ? top.value(0).toLongLong() : 0;
-  top.finish();
+  qint64 last = 0;
   RecordSet::MoreRows more;
-  const QString rows = QStringLiteral("select rowid from %1 where rowid > ? and rowid <= %2%3 order by rowid limit ?")
+  if (sqlite3* native = datasql::sqliteHandle(db)) {
+    // Read in one go, so that the three agree. A whole table whose rowids run
+    // without a gap (no row deleted) has them known without reading them;
+    // the engine counts rows by its pages.
+    const bool whole = source.column.isEmpty() && !known->view;
+    datasql::SqliteStatement top(
+        native, whole ? QStringLiteral("select (select max(rowid) from %1), (select min(rowid) from %1), "
+                                       "(select count(*) from %1)")
+                            .arg(quoted(source.table))
+                      : QStringLiteral("select max(rowid) from %1").arg(quoted(source.table)));
+    if (top.next() && !top.value(0).isNull()) {
+      last = top.int64(0);
+      if (whole) {
+        const qint64 first = top.int64(1);
+        const quint64 span = quint64(last) - quint64(first);
+        if (span < quint64(kWholeRangeRows) && quint64(top.int64(2)) == span + 1) {
+          more.wholeRange = true;
+          more.first = first;
+          more.last = last;
+        }
+      }
+    }
+  } else {
+    QSqlQuery top(db);
+    top.setForwardOnly(true);
+    prepareOrThrow(top, QStringLiteral("select max(rowid) from %1").arg(quoted(source.table)));
+    execOrThrow(top);
+    last = top.next() && !top.value(0).isNull() ? top.value(0).toLongLong() : 0;
+    top.finish();
+  }
+  const QString rows = QStringLiteral("select rowid from %1 where rowid >= ? and rowid <= %2%3 order by rowid limit ?")
                            .arg(quoted(source.table))
                            .arg(last)
                            .arg(condition);

@@ -106,12 +106,7 @@ class DataControl : public QObject {
   // Column names and kinds of each table read so far; the tables are never
   // altered while a program runs, so a refresh (one per keystroke on some
   // screens) need not ask again.
-  struct TableColumns {
-    QString name;  // as stored
-    QStringList names;
-    QVector<bool> numeric;
-  };
-  QHash<QString, TableColumns> tables_;
+  QHash<QString, databasefile::TableColumns> tables_;
   QString source_;
   QVariant value_;
   QStringList wanted_;

@@ -20,6 +20,7 @@ using datasql::quoted;
 namespace {
 
 constexpr int kBlock = 64;  // rows read from the database at a time
+constexpr int kFirstRows = 16;  // on a first look at a set
 // Rowids read per turn of the event loop after the first block.
 constexpr int kBackgroundBlock = 4096;
 constexpr int kBackgroundDelayMs = 100;
@@ -51,6 +52,7 @@ void RecordSet::refill(Source source, MoreRows more, int firstBlock) {
   source_ = std::move(source);
   static_ = source_.staticSnapshot;
   more_ = std::move(more);
+  rangeTaken_ = 0;
   rowIds_.clear();
   cache_.clear();
   pending_.clear();
@@ -133,39 +135,88 @@ void RecordSet::reach(int row) const {
     fetchBlock(std::max(kBackgroundBlock, row + 1 - static_cast<int>(rowIds_.size())));
 }
 
+namespace {
+
+// The statement of sql on the engine's connection db: the one kept while it
+// is of the same connection and text, else a fresh one kept from now on. A
+// step's connection, which is not the set's own, gets one of its own in once.
+datasql::SqliteStatement& nativeStatement(sqlite3* db, const QString& sql, bool step, datasql::SqliteStatement& once,
+                                          datasql::SqliteStatement& kept, QString& keptSql) {
+  if (step) return once = datasql::SqliteStatement(db, sql);
+  if (!kept.isValid() || kept.connection() != db || keptSql != sql) {
+    kept = datasql::SqliteStatement();
+    keptSql.clear();
+    kept = datasql::SqliteStatement(db, sql);
+    keptSql = sql;
+  }
+  return kept;
+}
+
+// Resets a statement however its read ends, so that it holds no snapshot.
+struct ResetOnExit {
+  datasql::SqliteStatement& q;
+  ~ResetOnExit() { q.reset(); }
+};
+
+}  // namespace
+
 void RecordSet::fetchBlock(int rows) const {
   // A step reads through the writer's connection, with a statement of its own.
   const QSqlDatabase* step = GroupCommit::stepConnection(source_.databaseKey);
-  std::unique_ptr<QSqlQuery> once;
-  if (step || !blocks_ || blocksSql_ != more_.sql) {
-    auto prepared = std::make_unique<QSqlQuery>(step ? *step : QSqlDatabase::database(source_.connection, false));
-    prepared->setForwardOnly(true);
-    prepareOrThrow(*prepared, more_.sql);
-    if (step) {
-      once = std::move(prepared);
-    } else {
-      blocks_ = std::move(prepared);
-      blocksSql_ = more_.sql;
-    }
+  const QSqlDatabase db = step ? *step : QSqlDatabase::database(source_.connection, false);
+  // From the smallest rowid there may be, or from the one after the last read.
+  if (!rowIds_.isEmpty() && rowIds_.last() == std::numeric_limits<qint64>::max()) {
+    complete_ = true;
+    return;
   }
-  QSqlQuery& q = once ? *once : *blocks_;
-  int at = 0;
-  q.bindValue(at++, rowIds_.isEmpty() ? std::numeric_limits<qint64>::min() : rowIds_.last());
-  if (more_.bound) q.bindValue(at++, more_.value);
-  q.bindValue(at, rows);
-  execOrThrow(q);
+  const qint64 from = rowIds_.isEmpty() ? std::numeric_limits<qint64>::min() : rowIds_.last() + 1;
   QVector<qint64> ids;
   ids.reserve(std::min(rows, kBackgroundBlock));
-  if (more_.asList) {
-    if (q.next()) {
-      const QString list = q.value(0).toString();
-      if (!list.isEmpty())
-        for (QStringView id : QStringView(list).split(u',')) ids.append(id.toLongLong());
-    }
+  if (more_.wholeRange) {
+    // Known without asking: the rowids after those handed out, up to the last.
+    const quint64 left = quint64(more_.last) - quint64(more_.first) + 1 - rangeTaken_;
+    const quint64 count = std::min<quint64>(quint64(rows), left);
+    for (quint64 i = 0; i < count; ++i) ids.append(qint64(quint64(more_.first) + rangeTaken_ + i));
+    rangeTaken_ += count;
+  } else if (sqlite3* native = datasql::sqliteHandle(db); native && !more_.asList) {
+    datasql::SqliteStatement once;
+    datasql::SqliteStatement& q = nativeStatement(native, more_.sql, step, once, nativeBlocks_, nativeBlocksSql_);
+    const ResetOnExit reset{q};
+    int at = 0;
+    q.bind(at++, from);
+    if (more_.bound) q.bind(at++, more_.value);
+    q.bind(at, qint64(rows));
+    while (q.next()) ids.append(q.int64(0));
   } else {
-    while (q.next()) ids.append(q.value(0).toLongLong());
+    std::unique_ptr<QSqlQuery> once;
+    if (step || !blocks_ || blocksSql_ != more_.sql) {
+      auto prepared = std::make_unique<QSqlQuery>(db);
+      prepared->setForwardOnly(true);
+      prepareOrThrow(*prepared, more_.sql);
+      if (step) {
+        once = std::move(prepared);
+      } else {
+        blocks_ = std::move(prepared);
+        blocksSql_ = more_.sql;
+      }
+    }
+    QSqlQuery& q = once ? *once : *blocks_;
+    int at = 0;
+    q.bindValue(at++, from);
+    if (more_.bound) q.bindValue(at++, more_.value);
+    q.bindValue(at, rows);
+    execOrThrow(q);
+    if (more_.asList) {
+      if (q.next()) {
+        const QString list = q.value(0).toString();
+        if (!list.isEmpty())
+          for (QStringView id : QStringView(list).split(u',')) ids.append(id.toLongLong());
+      }
+    } else {
+      while (q.next()) ids.append(q.value(0).toLongLong());
+    }
+    q.finish();  // a statement left open would hold its snapshot
   }
-  q.finish();  // a statement left open would hold its snapshot
   if (ids.size() < rows) complete_ = true;
   if (ids.isEmpty()) return;
   auto* self = const_cast<RecordSet*>(this);
@@ -275,22 +326,56 @@ const QVector<QVariant>& RecordSet::rowValues(int row) const {
 
   // A snapshot keeps what it read: its writes compare the stored row with it.
   if (!static_ && cache_.size() > 16 * kBlock) cache_.clear();
-  // Read the block of rows around this one in one query.
-  const int first = row - row % kBlock;
-  const int last = std::min<int>(first + kBlock, rowIds_.size());
-  QStringList marks;
-  for (int r = first; r < last; ++r) marks << QStringLiteral("?");
-  QSqlQuery q(db());
-  prepareOrThrow(q, QStringLiteral("select rowid, * from %1 where rowid in (%2)")
-                        .arg(quoted(table_), marks.join(u',')));
-  for (int r = first; r < last; ++r) q.addBindValue(rowIds_[r]);
-  q.setForwardOnly(true);
-  execOrThrow(q);
+  // Read the block of rows around this one in one query; a first look at
+  // the set reads only the few a first screen shows.
+  const bool firstLook = cache_.isEmpty();
+  const int first = firstLook ? row : row - row % kBlock;
+  const int last = std::min<int>(first + (firstLook ? kFirstRows : kBlock), rowIds_.size());
   const int n = fieldCount();
-  while (q.next()) {
-    QVector<QVariant> values(n);
-    for (int c = 0; c < n; ++c) values[c] = q.value(c + 1);
-    cache_.insert(q.value(0).toLongLong(), values);
+  const QSqlDatabase* step = GroupCommit::stepConnection(source_.databaseKey);
+  const QSqlDatabase db = step ? *step : QSqlDatabase::database(source_.connection, false);
+  if (sqlite3* native = datasql::sqliteHandle(db)) {
+    bool run = true;  // rowids one after another, as in a table no row left
+    for (int r = first + 1; r < last && run; ++r) run = quint64(rowIds_[r]) == quint64(rowIds_[r - 1]) + 1;
+    // Else one statement for every block: the places a short block leaves
+    // are Null, which no rowid is.
+    static const QString marks = [] {
+      QStringList m;
+      for (int r = 0; r < kBlock; ++r) m << QStringLiteral("?");
+      return m.join(u',');
+    }();
+    const QString sql = run ? QStringLiteral("select rowid, * from %1 where rowid between ? and ?").arg(quoted(table_))
+                            : QStringLiteral("select rowid, * from %1 where rowid in (%2)").arg(quoted(table_), marks);
+    datasql::SqliteStatement once;
+    datasql::SqliteStatement& q = run ? nativeStatement(native, sql, step, once, nativeRun_, nativeRunSql_)
+                                      : nativeStatement(native, sql, step, once, nativeRows_, nativeRowsSql_);
+    const ResetOnExit reset{q};
+    if (run) {
+      q.bind(0, rowIds_[first]);
+      q.bind(1, rowIds_[last - 1]);
+    } else {
+      for (int r = first; r < first + kBlock; ++r) q.bind(r - first, r < last ? QVariant(rowIds_[r]) : QVariant());
+    }
+    const int stored = q.columnCount() - 1;
+    while (q.next()) {
+      QVector<QVariant> values(n);
+      for (int c = 0; c < n && c < stored; ++c) values[c] = q.value(c + 1);
+      cache_.insert(q.int64(0), values);
+    }
+  } else {
+    QStringList marks;
+    for (int r = first; r < last; ++r) marks << QStringLiteral("?");
+    QSqlQuery q(db);
+    prepareOrThrow(q, QStringLiteral("select rowid, * from %1 where rowid in (%2)")
+                          .arg(quoted(table_), marks.join(u',')));
+    for (int r = first; r < last; ++r) q.addBindValue(rowIds_[r]);
+    q.setForwardOnly(true);
+    execOrThrow(q);
+    while (q.next()) {
+      QVector<QVariant> values(n);
+      for (int c = 0; c < n; ++c) values[c] = q.value(c + 1);
+      cache_.insert(q.value(0).toLongLong(), values);
+    }
   }
   it = cache_.constFind(id);
   if (it == cache_.constEnd()) {
@@ -503,7 +588,11 @@ void RecordSet::deleteCurrent() {
 }
 
 void RecordSet::close() {
-  blocks_.reset();  // before the control's connection goes
+  // Before the control's connection goes.
+  blocks_.reset();
+  nativeBlocks_ = datasql::SqliteStatement();
+  nativeRows_ = datasql::SqliteStatement();
+  nativeRun_ = datasql::SqliteStatement();
   if (!open_) return;
   cancelUpdate();
   emit aboutToClose();

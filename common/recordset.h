@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "dataerror.h"
+#include "sqlitestatement.h"
 
 class QSqlDatabase;
 class QSqlQuery;
@@ -107,8 +108,8 @@ class RecordSet : public QObject {
  private:
   friend class DataControl;
   enum class Mode { None, Adding, Editing };
-  // Where the rest of the rowids come from: sql takes the last rowid read,
-  // then the bound value if any, then how many to read. Through ODBC each
+  // Where the rest of the rowids come from: sql takes the rowid to read
+  // from, then the bound value if any, then how many to read. Through ODBC each
   // fetched row costs far more than the engine's own work, so there the
   // rowids of a block come as one list ("1,2,3").
   struct MoreRows {
@@ -116,6 +117,10 @@ class RecordSet : public QObject {
     QVariant value;
     bool bound = false;
     bool asList = false;
+    // Set when the rows are known to be every rowid from first to last: the
+    // blocks come without asking the database.
+    bool wholeRange = false;
+    qint64 first = 0, last = 0;
   };
   // What a refresh found; the set is refilled in place, so that a screen's
   // reference to it stays valid across refreshes.
@@ -161,10 +166,14 @@ class RecordSet : public QObject {
   mutable QVector<qint64> rowIds_;
   mutable bool complete_ = true;
   MoreRows more_;
-  // The statement of more_ on the control's own connection, prepared once
-  // for all the blocks of the set and its refills.
+  mutable quint64 rangeTaken_ = 0;  // the rowids of a whole range handed out so far
+  // The statements of more_ and of a block of rows on the control's own
+  // connection, prepared once for all the blocks of the set and its refills:
+  // through the engine itself on an SQLite file, through Qt otherwise.
   mutable std::unique_ptr<QSqlQuery> blocks_;
   mutable QString blocksSql_;
+  mutable datasql::SqliteStatement nativeBlocks_, nativeRows_, nativeRun_;
+  mutable QString nativeBlocksSql_, nativeRowsSql_, nativeRunSql_;
   QTimer background_;
   int pos_ = -1;  // -1 before the first row, rowIds_.size() after the last
   bool onDeleted_ = false;

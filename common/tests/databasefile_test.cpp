@@ -7,7 +7,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <thread>
 
 #include "database_edges.h"
 #include "datacontrol.h"
@@ -114,6 +118,72 @@ TEST(DatabaseEdges, OnlyAFileThatHoldsTheTableIsSwitchedToTheWriteAheadJournal) 
   data.setRecordSource("select * from loan");
   data.refresh();
   EXPECT_EQ(journal(), 2);
+}
+
+// A file once found sound is not read again while it stays as it was. One
+// changed since in any way, even written over in place with its size and
+// time of writing put back, is looked at again: told in words, left as it is.
+TEST(DatabaseEdges, AFileChangedSinceItsCheckIsCheckedAgain) {
+  const auto textOfSize = [](qint64 size) {
+    QByteArray text = "Name,Age,Loan_no\n";
+    while (text.size() < size) text += "Asha,30,1\n";
+    return text.left(size);
+  };
+  const auto putBackTimes = [](const QString& path, const struct stat& was) {
+    const timespec times[2] = {was.st_atim, was.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+  };
+  const struct {
+    const char* name;
+    std::function<void(const QString&, const struct stat&)> change;
+  } cases[] = {
+      {"another file put in its place",
+       [&](const QString& path, const struct stat& was) {
+         deskset::testing::writeTestFile(path + ".new", textOfSize(was.st_size));
+         putBackTimes(path + ".new", was);
+         ASSERT_EQ(::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
+       }},
+      {"written over in place, its time put back",
+       [&](const QString& path, const struct stat& was) {
+         QFile f(path);
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         ASSERT_EQ(f.write(textOfSize(was.st_size)), was.st_size);
+         f.close();
+         putBackTimes(path, was);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("loan.mdb");
+    {
+      deskset::testing::TempDatabase source("loan.sql", "loan.mdb");
+      source.exec("vacuum into ?", {path});
+    }
+    const auto open = [&] {
+      DataControl data;
+      data.setDatabase(DatabaseLocation::sqliteFile(path));
+      data.setRecordSource("select * from loan");
+      data.refresh();
+    };
+    // Opened once to settle its journal, then found sound while it stands
+    // still, as a file a program has used for a while does.
+    ASSERT_NO_THROW(open());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_NO_THROW(open());
+    struct stat was {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &was), 0);
+    c.change(path, was);
+    const QByteArray before = deskset::testing::fileState(path);
+    try {
+      open();
+      ADD_FAILURE() << "opened";
+    } catch (const DataError& e) {
+      EXPECT_EQ(e.kind(), DataError::NotDatabase);
+      EXPECT_TRUE(e.message().contains("is not a database")) << e.message().toStdString();
+    }
+    EXPECT_EQ(deskset::testing::fileState(path), before);
+  }
 }
 
 // Opening the file again, as a second screen does, must not loosen this

@@ -13,6 +13,8 @@
 #include <atomic>
 #include <functional>
 #include <chrono>
+#include <limits>
+#include <memory>
 #include <thread>
 
 #include "datacontrol.h"
@@ -434,15 +436,18 @@ namespace {
 // A table larger than the block a refresh reads, so that most of its rowids
 // come later: between events, or when a step needs them. In a file of our
 // own and through an ODBC data source alike.
-class LargeSetTest : public ::testing::TestWithParam<DatabaseLocation::Kind> {
+// A table whose rowids run without a gap has them known from its count; one
+// with a gap (a row deleted) has them read from the table.
+class LargeSetTest : public ::testing::TestWithParam<std::tuple<DatabaseLocation::Kind, bool>> {
  protected:
   static constexpr int kRows = 1000;
   void SetUp() override {
+    const auto [kind, gap] = GetParam();
     db.exec("delete from loan");
     db.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
-            "insert into loan (Name, Age, Loan_no) select 'Case ' || i, 30, i % 2 from n",
-            {kRows});
-    data.setDatabase(GetParam() == DatabaseLocation::OdbcSource
+            "insert into loan (rowid, Name, Age, Loan_no) select i + (i > ? / 2) * ?, 'Case ' || i, 30, i % 2 from n",
+            {kRows, kRows, gap ? 1 : 0});
+    data.setDatabase(kind == DatabaseLocation::OdbcSource
                          ? DatabaseLocation::odbc(deskset::testing::pointTestOdbcSource(db.path()))
                          : DatabaseLocation::sqliteFile(db.path()));
   }
@@ -525,7 +530,97 @@ TEST_P(LargeSetTest, RowsAddedLaterAndRowsFilteredOutStayOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SqliteAndOdbc, LargeSetTest,
-                         ::testing::Values(DatabaseLocation::SqliteFile, DatabaseLocation::OdbcSource));
+                         ::testing::Combine(::testing::Values(DatabaseLocation::SqliteFile,
+                                                              DatabaseLocation::OdbcSource),
+                                            ::testing::Bool()));
+
+// Rowids may be anything a 64-bit number holds: a set of rows at either end
+// of that range, or around zero, holds each of them once, in order.
+TEST_F(DataControlTest, RowidsAtEitherEndOfTheirRangeAreEachReadOnce) {
+  constexpr qint64 kMost = std::numeric_limits<qint64>::max();
+  constexpr qint64 kLeast = std::numeric_limits<qint64>::min();
+  const struct {
+    const char* name;
+    QVector<qint64> rowids;
+  } cases[] = {
+      {"around zero", {-2, -1, 0, 1, 2}},
+      {"up to the largest", {kMost - 2, kMost - 1, kMost}},
+      {"from the smallest", {kLeast, kLeast + 1, kLeast + 2}},
+      {"both ends", {kLeast, kMost}},
+      {"with a gap", {1, 2, 4}},
+      {"one", {7}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db.exec("delete from loan");
+    for (const qint64 id : c.rowids)
+      db.exec("insert into loan (rowid, Name, Age) values (?, ?, 30)", {id, QString::number(id)});
+    data.setRecordSource("select * from loan");
+    data.refresh();
+    RecordSet& rs = data.recordset();
+    ASSERT_EQ(rs.recordCount(), c.rowids.size());
+    for (int r = 0; r < c.rowids.size(); ++r) {
+      EXPECT_EQ(rs.rowIdAt(r), c.rowids[r]);
+      EXPECT_EQ(rs.valueAt(r, 0).toString(), QString::number(c.rowids[r]));
+    }
+    rs.moveLast();
+    EXPECT_EQ(rs.currentRowId(), c.rowids.last());
+  }
+}
+
+// The record set reads SQLite's values itself: each kind of value comes as
+// Qt's driver gives it, Null as a null text, an empty text or blob as empty.
+TEST_F(DataControlTest, EachKindOfValueReadsAsQtsDriverReadsIt) {
+  db.exec("create table kinds (i integer, r real, t text, b blob, n numeric, x)");
+  db.exec("insert into kinds values (1, 2.5, 'a', x'00ff', 3, null)");
+  db.exec("insert into kinds values (null, null, null, null, null, 7)");
+  db.exec("insert into kinds values (9223372036854775807, 1e300, '', x'', 2.5, 'text')");
+  db.exec("insert into kinds values (-9223372036854775808, -0.0, ?, zeroblob(3), '12abc', 1.5)",
+          {QString::fromUtf16(u"Ünï ₹ 漢 😀 \u0000 end", 19)});
+  const QVector<QVariantList> expected = db.rows("select * from kinds");
+  data.setRecordSource("kinds");
+  data.refresh();
+  RecordSet& rs = data.recordset();
+  ASSERT_EQ(rs.recordCount(), expected.size());
+  for (int r = 0; r < expected.size(); ++r) {
+    for (int c = 0; c < expected[r].size(); ++c) {
+      SCOPED_TRACE(QStringLiteral("row %1, column %2").arg(r).arg(c).toStdString());
+      const QVariant v = rs.valueAt(r, c);
+      EXPECT_EQ(v.metaType(), expected[r][c].metaType());
+      EXPECT_EQ(v.isNull(), expected[r][c].isNull());
+      EXPECT_EQ(v, expected[r][c]);
+    }
+  }
+}
+
+// The columns of a table are known again only from its definition: once
+// another program alters the table, a screen opened afterwards finds the
+// columns as they are now.
+TEST(DataControl, ATableAlteredMeanwhileIsReadAsItIsNow) {
+  TempDatabase db("loan.sql", "loan.mdb");
+  const auto open = [&](const QStringList& wanted) {
+    auto data = std::make_unique<DataControl>();
+    data->setDatabase(DatabaseLocation::sqliteFile(db.path()));
+    data->setRecordSource("select * from loan");
+    data->setColumns(wanted);
+    data->refresh();
+    return data;
+  };
+  const std::unique_ptr<DataControl> before = open({"Name", "Loan_no"});
+  const QStringList columns = before->recordset().fieldNames();
+  db.exec("alter table loan add column Extra numeric");
+  const std::unique_ptr<DataControl> added = open({"Name", "Loan_no"});
+  EXPECT_EQ(added->recordset().fieldNames(), columns + QStringList{"Extra"});
+  EXPECT_TRUE(added->recordset().isNumericField(int(columns.size())));
+  db.exec("alter table loan drop column Loan_no");
+  try {
+    open({"Name", "Loan_no"});
+    ADD_FAILURE() << "opened";
+  } catch (const DataError& e) {
+    EXPECT_EQ(e.kind(), DataError::NoColumn);
+    EXPECT_TRUE(e.message().contains("Loan_no")) << e.message().toStdString();
+  }
+}
 
 // Over the SQLite ODBC driver, on a file in the write-ahead journal: a step
 // stores all or nothing, readers there do not block it, and a lock held by
