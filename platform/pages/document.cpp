@@ -2,6 +2,7 @@
 
 #include "design.h"
 
+#include <QJsonDocument>
 #include <QJsonValue>
 #include <QRegularExpression>
 #include <QUrl>
@@ -88,14 +89,13 @@ Element::Element(Document* page, Kind kind, const QString& name) : QObject(page)
 void Element::setText(const QString& text) {
   if (text == text_) return;
   text_ = text;
-  const bool isValue = kind_ == Kind::TextBox || kind_ == Kind::ComboBox;
-  page_->noteChange(this, isValue ? QStringLiteral("value") : QStringLiteral("text"), text);
+  page_->changeOf(this).text = text;
 }
 
 void Element::setEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
-  page_->noteChange(this, QStringLiteral("enabled"), enabled);
+  page_->changeOf(this).enabled = enabled;
 }
 
 void Element::setFocus() { page_->focus_ = name(); }
@@ -210,6 +210,7 @@ Document::~Document() = default;
 Element* Document::add(Element::Kind kind, const QString& name) {
   auto* e = new Element(this, kind, name);
   elements_.append(e);
+  byName_.insert(name, e);
   return e;
 }
 
@@ -303,11 +304,7 @@ Element* Document::addElement(const QString& name, Element::Kind kind) {
   return e;
 }
 
-Element* Document::element(const QString& name) const {
-  for (Element* e : elements_)
-    if (e->objectName() == name) return e;
-  return nullptr;
-}
+Element* Document::element(const QString& name) const { return byName_.value(name); }
 
 void Document::navigate(const QString& relativeUrl) {
   const QUrl url(relativeUrl);
@@ -361,27 +358,104 @@ bool Document::dispatch(const QString& name, const QString& event, const QString
   return false;
 }
 
-void Document::noteChange(Element* e, const QString& key, const QJsonValue& value) {
-  for (auto& [name, change] : changes_) {
-    if (name == e->objectName()) {
-      change.insert(key, value);
-      return;
-    }
-  }
-  QJsonObject change{{QStringLiteral("id"), e->objectName()}};
-  change.insert(key, value);
-  changes_.append({e->objectName(), change});
+Document::Change& Document::changeOf(Element* e) {
+  for (Change& c : changes_)
+    if (c.element == e) return c;
+  changes_.append({e, {}, {}});
+  return changes_.last();
 }
 
-QJsonArray Document::takeChanges() {
-  QJsonArray out;
-  for (const auto& [name, change] : changes_) out.append(change);
+namespace {
+
+// A JSON string of text: what JSON must escape is escaped, and so is an
+// unpaired surrogate (which UTF-8 cannot carry); the rest goes as UTF-8.
+void appendJsonString(QByteArray& out, QStringView text) {
+  static const char hex[] = "0123456789abcdef";
+  const auto escaped = [&](char16_t c) {
+    const char escape[] = {'\\', 'u', hex[c >> 12], hex[(c >> 8) & 0xF], hex[(c >> 4) & 0xF], hex[c & 0xF]};
+    out.append(escape, sizeof escape);
+  };
+  out += '"';
+  for (qsizetype i = 0; i < text.size();) {
+    const char16_t c = text[i].unicode();
+    if (c >= 0x80) {
+      // A run of whole characters beyond ASCII, as UTF-8 in one go.
+      qsizetype end = i;
+      while (end < text.size() && text[end].unicode() >= 0x80) {
+        const QChar d = text[end];
+        if (d.isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate()) {
+          end += 2;
+        } else if (d.isSurrogate()) {
+          break;
+        } else {
+          ++end;
+        }
+      }
+      if (end > i) {
+        out += text.mid(i, end - i).toUtf8();
+        i = end;
+      } else {
+        escaped(c);
+        ++i;
+      }
+      continue;
+    }
+    switch (c) {
+      case u'"': out += "\\\""; break;
+      case u'\\': out += "\\\\"; break;
+      case u'\n': out += "\\n"; break;
+      case u'\r': out += "\\r"; break;
+      case u'\t': out += "\\t"; break;
+      case u'\b': out += "\\b"; break;
+      case u'\f': out += "\\f"; break;
+      default:
+        if (c < 0x20)
+          escaped(c);
+        else
+          out += char(c);
+    }
+    ++i;
+  }
+  out += '"';
+}
+
+}  // namespace
+
+QByteArray Document::takeChangesJson() {
+  QByteArray out = "[";
+  const auto next = [&] {
+    if (out.size() > 1) out += ',';
+  };
+  for (const Change& c : changes_) {
+    next();
+    out += "{\"id\":";
+    appendJsonString(out, c.element->name());
+    if (c.text) {
+      const bool isValue = c.element->kind_ == Element::Kind::TextBox || c.element->kind_ == Element::Kind::ComboBox;
+      out += isValue ? ",\"value\":" : ",\"text\":";
+      appendJsonString(out, *c.text);
+    }
+    if (c.enabled) out += *c.enabled ? ",\"enabled\":true" : ",\"enabled\":false";
+    out += '}';
+  }
   changes_.clear();
-  if (!focus_.isEmpty()) out.append(QJsonObject{{QStringLiteral("focus"), focus_}});
-  if (!navigate_.isEmpty()) out.append(QJsonObject{{QStringLiteral("navigate"), navigate_}});
+  if (!focus_.isEmpty()) {
+    next();
+    out += "{\"focus\":";
+    appendJsonString(out, focus_);
+    out += '}';
+  }
+  if (!navigate_.isEmpty()) {
+    next();
+    out += "{\"navigate\":";
+    appendJsonString(out, navigate_);
+    out += '}';
+  }
   focus_.clear();
   navigate_.clear();
-  return out;
+  return out + ']';
 }
+
+QJsonArray Document::takeChanges() { return QJsonDocument::fromJson(takeChangesJson()).array(); }
 
 }  // namespace deskset::pages

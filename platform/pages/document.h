@@ -4,6 +4,8 @@
 // its elements in its constructor and connects their signals to its handlers,
 // like a widget form. A document (.vbd) has its controls laid out from twips;
 // an HTML page (.htm) brings its own markup and names the elements in it.
+#include <QByteArray>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLine>
@@ -159,14 +161,17 @@ class Document : public QObject {
   // Runs one browser event on an element; false when there is no such
   // element or event.
   bool dispatch(const QString& element, const QString& event, const QString& argument);
-  // What changed since the last call, in a form the page script applies.
+  // What changed since the last call, in a form the page script applies: a
+  // JSON array, as sent, and the same parsed.
+  QByteArray takeChangesJson();
   QJsonArray takeChanges();
   bool hasChanges() const { return !changes_.isEmpty() || !focus_.isEmpty() || !navigate_.isEmpty(); }
 
  private:
   friend class Element;
   Element* add(Element::Kind kind, const QString& name);
-  void noteChange(Element* e, const QString& key, const QJsonValue& value);
+  struct Change;
+  Change& changeOf(Element* e);
 
   Dialogs& dialogs_;
   Window window_{this};
@@ -175,7 +180,15 @@ class Document : public QObject {
   bool hasOwnMarkup_ = false;
   std::optional<quint32> backColor_ = 0x8000000Fu, foreColor_;
   QVector<Element*> elements_;
-  QVector<QPair<QString, QJsonObject>> changes_;  // per element, in first-change order
+  QHash<QString, Element*> byName_;
+  // What changed of one element: its text ("value" of a box) and whether it
+  // is enabled, each when set since the last look.
+  struct Change {
+    Element* element;
+    std::optional<QString> text;
+    std::optional<bool> enabled;
+  };
+  QVector<Change> changes_;  // per element, in first-change order
   QString focus_;
   QString navigate_;
 };

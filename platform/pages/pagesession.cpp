@@ -142,9 +142,10 @@ void PageWorker::send(const QJsonObject& message) {
 
 void PageWorker::sendChanges(bool done) {
   if (!done && (!page_ || !page_->hasChanges())) return;
-  send({{QStringLiteral("type"), QStringLiteral("apply")},
-        {QStringLiteral("changes"), page_ ? page_->takeChanges() : QJsonArray()},
-        {QStringLiteral("done"), done}});
+  // The one message of every step, written as it goes out.
+  const QByteArray changes = page_ ? page_->takeChangesJson() : QByteArray("[]");
+  if (!closing_)
+    stream_.sendText("{\"type\":\"apply\",\"changes\":" + changes + (done ? ",\"done\":true}" : ",\"done\":false}"));
 }
 
 void PageWorker::fault(const char* what) {

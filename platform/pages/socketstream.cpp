@@ -22,11 +22,13 @@ bool validCloseCode(quint16 code) {
   return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) || (code >= 3000 && code <= 4999);
 }
 
+// An emptied buffer keeps its room for the next message, so that a click
+// and its answer allocate nothing here.
 void emptied(QByteArray& buffer) {
   if (buffer.capacity() > kKeptCapacity)
     buffer = QByteArray();
   else
-    buffer.clear();
+    buffer.resize(0);
 }
 
 }  // namespace
@@ -147,15 +149,17 @@ void SocketStream::writeSome() {
 }
 
 void SocketStream::readSome() {
+  // Read on the stack: a small message costs no large buffer of its own.
+  char chunk[kReadChunk];
   qsizetype taken = 0;
   while (state_ != State::Closed && taken < kReadPerWake) {
-    const qsizetype had = in_.size();
-    in_.resize(had + kReadChunk);
-    const ssize_t n = ::recv(fd_, in_.data() + had, kReadChunk, 0);
-    in_.resize(had + std::max<qsizetype>(n, 0));
+    const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
     if (n > 0) {
+      in_.append(chunk, n);
       taken += n;
       while (state_ != State::Closed && takeFrame()) {}
+      // A short read has emptied the socket; the next wake-up says when more comes.
+      if (n < kReadChunk) break;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;

@@ -1,5 +1,6 @@
 // Markup and change tracking of a page.
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 #include "comma_locale.h"
@@ -78,6 +79,43 @@ TEST(DocumentChanges, CollectsFinalStatesOncePerElement) {
   EXPECT_TRUE(changes[1].toObject().value("enabled").toBool());
   EXPECT_EQ(changes[2].toObject().value("focus").toString(), QStringLiteral("Text1"));
   EXPECT_TRUE(page.takeChanges().isEmpty());
+}
+
+// What a handler sets is sent as JSON text of our own writing: whatever the
+// text holds arrives as it was, and nothing in it can end the string early.
+TEST(DocumentChanges, AnyTextArrivesAsItWasSet) {
+  const struct {
+    const char* name;
+    QString text;
+  } cases[] = {
+      {"quotes and backslashes", QStringLiteral(R"(say "hi" \ "}]),{"id":"x)")},
+      {"line breaks and tabs", QStringLiteral("a\nb\r\nc\td\be\ff")},
+      {"other control characters", QString::fromUtf16(u"\u0000\u0001\u001f\u007f", 4)},
+      {"non-ASCII", QString::fromUtf16(u"Ünïcödé ₹ 漢字 \u2028\u2029 😀")},
+      {"markup", QStringLiteral("</script><b>&amp;</b>")},
+      {"unpaired surrogates", QString::fromUtf16(u"a\xD800z\xDC00\xD83D")},
+      {"nothing", QStringLiteral("")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    deskset::testing::ScriptedDialogs dialogs;
+    Sample page(dialogs);
+    page.label->setText(QStringLiteral("x"));  // not the empty text it starts with
+    page.text->setText(QStringLiteral("x"));
+    page.takeChanges();
+    page.label->setText(c.text);
+    page.text->setText(c.text);
+    page.text->setFocus();
+    const QByteArray sent = page.takeChangesJson();
+    QJsonParseError error{};
+    const QJsonArray changes = QJsonDocument::fromJson(sent, &error).array();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << sent.toStdString();
+    ASSERT_EQ(changes.size(), 3) << sent.toStdString();
+    EXPECT_EQ(changes[0].toObject().value("text").toString(), c.text);
+    EXPECT_EQ(changes[1].toObject().value("value").toString(), c.text);
+    EXPECT_EQ(changes[1].toObject().size(), 2);  // its id and its value, nothing more
+    EXPECT_EQ(changes[2].toObject().value("focus").toString(), QStringLiteral("Text1"));
+  }
 }
 
 TEST(DocumentEvents, DispatchesOnlyKnownElementsAndEvents) {
