@@ -341,16 +341,18 @@ std::optional<TableColumns> openSqlite(const QString& connection, const QString&
     // A step reports a write as stored only once it is on the disk, so not
     // even a power cut takes it back.
     sqlite3_exec(native, "pragma synchronous = full", nullptr, nullptr, nullptr);
-    QString mode;
-    try {
-      datasql::SqliteStatement journal(native, QStringLiteral("pragma journal_mode"));
-      if (journal.next()) mode = journal.value(0).toString();
-    } catch (const DataError& e) {
-      throw withFile(e, path);
-    }
     // Readers never block writers in WAL mode; the schemas set it, and a
     // file made before that is switched here. A file that cannot be switched
-    // (read-only) still reads.
+    // (read-only) still reads. One whose header says write-ahead opens so.
+    QString mode = QStringLiteral("wal");
+    if (!writeAhead) {
+      try {
+        datasql::SqliteStatement journal(native, QStringLiteral("pragma journal_mode"));
+        mode = journal.next() ? journal.value(0).toString() : QString();
+      } catch (const DataError& e) {
+        throw withFile(e, path);
+      }
+    }
     if (!mode.isEmpty() && mode.compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0) {
       char* error = nullptr;
       if (sqlite3_exec(native, "pragma journal_mode = wal", nullptr, nullptr, &error) != SQLITE_OK)
