@@ -316,18 +316,20 @@ class Client {
 // ---- the servers under test, as programs of their own ----
 
 struct Usage {
-  double cpuMs = 0;  // user and system, all threads, since the start
+  // Processor time of the threads alive now, each since its start, to the
+  // nanosecond: the echo server's whole share of an opening is a few clock
+  // ticks, too coarse a measure. Between two looks with no thread ended in
+  // between, the difference is the process's own.
+  double cpuMs = 0;
   double rssMiB = 0;
 };
 
 Usage usageOf(qint64 pid) {
   Usage u;
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (stat.open(QIODevice::ReadOnly)) {
-    const QByteArray s = stat.readAll();
-    const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
-    const double tick = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-    u.cpuMs = (fields.value(11).toDouble() + fields.value(12).toDouble()) * tick;  // utime, stime
+  const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+  for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
+    if (schedstat.open(QIODevice::ReadOnly)) u.cpuMs += schedstat.readAll().split(' ').value(0).toDouble() / 1e6;
   }
   QFile status(QStringLiteral("/proc/%1/status").arg(pid));
   if (status.open(QIODevice::ReadOnly))
