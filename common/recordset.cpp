@@ -588,18 +588,21 @@ void RecordSet::deleteCurrent() {
 }
 
 void RecordSet::close() {
-  // Before the control's connection goes.
+  const bool wasOpen = open_;
+  if (wasOpen) {
+    cancelUpdate();
+    emit aboutToClose();  // which may still read rows
+    open_ = false;
+    cache_.clear();
+    background_.stop();
+  }
+  // Before the control's connection goes: a connection with a statement
+  // left would not close.
   blocks_.reset();
   nativeBlocks_ = datasql::SqliteStatement();
   nativeRows_ = datasql::SqliteStatement();
   nativeRun_ = datasql::SqliteStatement();
-  if (!open_) return;
-  cancelUpdate();
-  emit aboutToClose();
-  open_ = false;
-  cache_.clear();
-  background_.stop();
-  emit closed();
+  if (wasOpen) emit closed();
 }
 
 QVariant RecordSet::valueAt(int row, int column) const {

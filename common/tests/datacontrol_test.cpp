@@ -575,8 +575,9 @@ TEST_F(DataControlTest, EachKindOfValueReadsAsQtsDriverReadsIt) {
   db.exec("insert into kinds values (1, 2.5, 'a', x'00ff', 3, null)");
   db.exec("insert into kinds values (null, null, null, null, null, 7)");
   db.exec("insert into kinds values (9223372036854775807, 1e300, '', x'', 2.5, 'text')");
+  static constexpr char16_t kText[] = u"Ünï ₹ 漢 😀 \u0000 end";  // a NUL inside it too
   db.exec("insert into kinds values (-9223372036854775808, -0.0, ?, zeroblob(3), '12abc', 1.5)",
-          {QString::fromUtf16(u"Ünï ₹ 漢 😀 \u0000 end", 19)});
+          {QString::fromUtf16(kText, std::size(kText) - 1)});
   const QVector<QVariantList> expected = db.rows("select * from kinds");
   data.setRecordSource("kinds");
   data.refresh();
