@@ -52,6 +52,7 @@ DataControl::DataControl(QObject* parent)
 
 DataControl::~DataControl() {
   recordset_.close();
+  db_ = QSqlDatabase();
   if (QSqlDatabase::contains(connection_)) dropConnection(connection_);
 }
 
@@ -77,14 +78,15 @@ DataControl::Source DataControl::parsedSource() const {
 
 QSqlDatabase DataControl::db() const {
   if (writer_)
-    if (const QSqlDatabase* step = GroupCommit::stepConnection(GroupCommit::keyOf(openedLocation_))) return *step;
-  return QSqlDatabase::database(connection_, false);
+    if (const QSqlDatabase* step = GroupCommit::stepConnection(writerKey_)) return *step;
+  return db_;
 }
 
 void DataControl::openDatabase(const QString& table) {
-  if (QSqlDatabase::contains(connection_)) {
-    if (openedLocation_ == location_ && QSqlDatabase::database(connection_, false).isOpen()) return;
+  if (db_.isValid()) {
+    if (openedLocation_ == location_ && db_.isOpen()) return;
     recordset_.close();
+    db_ = QSqlDatabase();
     dropConnection(connection_);
     writer_.reset();
   }
@@ -117,7 +119,11 @@ void DataControl::openDatabase(const QString& table) {
       break;
     }
   }
+  // Held rather than looked up by name at each use: the lookup takes a lock
+  // that every connection of the program shares.
+  db_ = QSqlDatabase::database(connection_, false);
   openedLocation_ = location_;
+  writerKey_ = GroupCommit::keyOf(location_);
   writer_ = GroupCommit::of(location_);
 }
 
@@ -207,7 +213,8 @@ void DataControl::refresh() {
 
   RecordSet::Source filled;
   filled.connection = connection_;
-  filled.databaseKey = GroupCommit::keyOf(location_);
+  filled.own = db_;
+  filled.databaseKey = writerKey_;
   filled.where = where;
   filled.table = source.table;
   filled.columns = columns;

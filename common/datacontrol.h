@@ -7,6 +7,7 @@
 // in one transaction, so no other writer can come between them.
 #include <QHash>
 #include <QObject>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -17,8 +18,6 @@
 #include "databasefile.h"
 #include "dataerror.h"
 #include "recordset.h"
-
-class QSqlDatabase;
 
 namespace deskset {
 
@@ -100,8 +99,10 @@ class DataControl : public QObject {
   void beginImmediate(QSqlDatabase& db);
 
   QString connection_;
+  QSqlDatabase db_;  // the connection of connection_ while it is open
   DatabaseLocation location_;
   DatabaseLocation openedLocation_;
+  QString writerKey_;  // of openedLocation_
   std::shared_ptr<GroupCommit> writer_;
   // Column names and kinds of each table read so far; the tables are never
   // altered while a program runs, so a refresh (one per keystroke on some

@@ -73,7 +73,11 @@ void RecordSet::refill(Source source, MoreRows more, int firstBlock) {
 
 QSqlDatabase RecordSet::db() const {
   if (const QSqlDatabase* step = GroupCommit::stepConnection(source_.databaseKey)) return *step;
-  return QSqlDatabase::database(source_.connection, false);
+  return ownConnection();
+}
+
+QSqlDatabase RecordSet::ownConnection() const {
+  return source_.own.isValid() ? source_.own : QSqlDatabase::database(source_.connection, false);
 }
 
 void RecordSet::requireNotWaiting() const {
@@ -163,7 +167,7 @@ struct ResetOnExit {
 void RecordSet::fetchBlock(int rows) const {
   // A step reads through the writer's connection, with a statement of its own.
   const QSqlDatabase* step = GroupCommit::stepConnection(source_.databaseKey);
-  const QSqlDatabase db = step ? *step : QSqlDatabase::database(source_.connection, false);
+  const QSqlDatabase db = step ? *step : ownConnection();
   // From the smallest rowid there may be, or from the one after the last read.
   if (!rowIds_.isEmpty() && rowIds_.last() == std::numeric_limits<qint64>::max()) {
     complete_ = true;
@@ -333,7 +337,7 @@ const QVector<QVariant>& RecordSet::rowValues(int row) const {
   const int last = std::min<int>(first + (firstLook ? kFirstRows : kBlock), rowIds_.size());
   const int n = fieldCount();
   const QSqlDatabase* step = GroupCommit::stepConnection(source_.databaseKey);
-  const QSqlDatabase db = step ? *step : QSqlDatabase::database(source_.connection, false);
+  const QSqlDatabase db = step ? *step : ownConnection();
   if (sqlite3* native = datasql::sqliteHandle(db)) {
     bool run = true;  // rowids one after another, as in a table no row left
     for (int r = first + 1; r < last && run; ++r) run = quint64(rowIds_[r]) == quint64(rowIds_[r - 1]) + 1;
@@ -597,7 +601,8 @@ void RecordSet::close() {
     background_.stop();
   }
   // Before the control's connection goes: a connection with a statement
-  // left would not close.
+  // (or another handle) left would not close.
+  source_.own = QSqlDatabase();
   blocks_.reset();
   nativeBlocks_ = datasql::SqliteStatement();
   nativeRows_ = datasql::SqliteStatement();

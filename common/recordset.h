@@ -5,6 +5,7 @@
 // failure is a DataError, which the calling step must catch.
 #include <QHash>
 #include <QObject>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -15,7 +16,6 @@
 #include "dataerror.h"
 #include "sqlitestatement.h"
 
-class QSqlDatabase;
 class QSqlQuery;
 
 namespace deskset {
@@ -126,6 +126,7 @@ class RecordSet : public QObject {
   // reference to it stays valid across refreshes.
   struct Source {
     QString connection;
+    QSqlDatabase own;     // that connection, while the set is open
     QString databaseKey;  // which writer's connection a step reads through
     QString where;        // the database, for messages
     QString table;
@@ -143,6 +144,7 @@ class RecordSet : public QObject {
   // The connection for this thread: a step's writer connection while this
   // thread runs a step on the same database, else the control's own.
   QSqlDatabase db() const;
+  QSqlDatabase ownConnection() const;
   // Refused while a step of the control waits for the lock with the events
   // running: the step's rows must not change under it.
   void requireNotWaiting() const;
