@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "controlhost.h"
+#include "fontsahead.h"
 #include "password.h"
 
 namespace {
@@ -73,6 +74,7 @@ bool onlySettingPassword(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  deskset::readFontConfigurationAhead();
   std::unique_ptr<QCoreApplication> app(onlySettingPassword(argc, argv) ? new QCoreApplication(argc, argv)
                                                                         : new QApplication(argc, argv));
   QCommandLineParser parser;
