@@ -113,24 +113,25 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   const QPen pen(o.palette.color(group, QPalette::Text));
   const Qt::Alignment horizontal =
       QStyle::visualAlignment(o.direction, o.displayAlignment) & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
-  if (horizontal == Qt::AlignLeft && simpleScript(o.text)) {
+  int font = 0;
+  FontFacts* facts = horizontal == Qt::AlignLeft && simpleScript(o.text) ? &factsOf(o.font, &font) : nullptr;
+  // A line taller than its cell is cut to the cell, as the layout below is.
+  if (facts && qCeil(facts->ascent + facts->descent) <= o.rect.height()) {
     // A text that surely fits, or surely does not, is drawn at its baseline
     // where the layout below would place it.
-    int font = 0;
-    FontFacts& facts = factsOf(o.font, &font);
     const Key key{o.text, rect.width(), font, int(o.textElideMode)};
     auto known = shown_.find(key);
     if (known == shown_.end()) {
-      const Estimate e = facts.estimate(o.text);
+      const Estimate e = facts->estimate(o.text);
       const bool fits = e.width + e.slack <= rect.width();
       if (fits || e.width - e.slack > rect.width()) {
         if (shown_.size() >= kShownLimit) shown_.clear();
-        known = shown_.insert(key, {fits ? o.text : facts.elided(o, rect.width())});
+        known = shown_.insert(key, {fits ? o.text : facts->elided(o, rect.width())});
       }
     }
     if (known != shown_.end()) {
       const QRect placed = QStyle::alignedRect(o.direction, o.displayAlignment & Qt::AlignVertical_Mask,
-                                               QSize(rect.width(), qCeil(facts.ascent + facts.descent)), rect);
+                                               QSize(rect.width(), qCeil(facts->ascent + facts->descent)), rect);
       if (painter->pen() != pen) painter->setPen(pen);
       if (painter->font() != o.font) painter->setFont(o.font);
       Shown& s = *known;
@@ -138,7 +139,7 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         // Seen once: shaped as it is drawn. Seen again: laid out for good.
         if (!s.seen) {
           s.seen = true;
-          painter->drawText(QPointF(placed.left(), placed.top() + facts.ascent), s.text);
+          painter->drawText(QPointF(placed.left(), placed.top() + facts->ascent), s.text);
           return;
         }
         s.glyphs.setText(s.text);

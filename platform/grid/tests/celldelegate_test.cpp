@@ -52,6 +52,12 @@ TEST(CellDelegate, PaintsEveryCellAsTheStyleDoes) {
   model.setData(model.index(2, 2), bold, Qt::FontRole);
   model.setData(model.index(3, 3), QColor(Qt::darkRed), Qt::ForegroundRole);
   model.setData(model.index(4, 1), int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
+  // More fonts than the drawing keeps apart, some taller than a row.
+  for (int r = 5; r < model.rowCount(); ++r) {
+    QFont sized = QApplication::font();
+    sized.setPointSizeF(5 + r);
+    model.setData(model.index(r, 0), sized, Qt::FontRole);
+  }
 
   for (const bool enabled : {true, false}) {
     QStyledItemDelegate style;
