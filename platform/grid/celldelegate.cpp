@@ -126,7 +126,7 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
       const bool fits = e.width + e.slack <= rect.width();
       if (fits || e.width - e.slack > rect.width()) {
         if (shown_.size() >= kShownLimit) shown_.clear();
-        known = shown_.insert(key, {fits ? o.text : facts->elided(o, rect.width())});
+        known = shown_.insert(key, Shown{fits ? o.text : facts->elided(o, rect.width()), false, false, {}});
       }
     }
     if (known != shown_.end()) {
