@@ -2,9 +2,11 @@
 #include <QApplication>
 
 #include "dialogs.h"
+#include "fontsahead.h"
 #include "tutor.h"
 
 int main(int argc, char** argv) {
+  deskset::readFontConfigurationAhead();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("chart"));
   // The program ends by End or a close box, never because a message box

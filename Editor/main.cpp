@@ -3,12 +3,14 @@
 
 #include "commondialog/commondialog.h"
 #include "dialogs.h"
+#include "fontsahead.h"
 #include "form1.h"
 #include "forms/pictures.h"
 #include "forms/program.h"
 #include "forms/programstyle.h"
 
 int main(int argc, char** argv) {
+  deskset::readFontConfigurationAhead();
   QApplication app(argc, argv);
   QApplication::setStyle(new deskset::forms::ProgramStyle);
   QApplication::setApplicationName(QString::fromLatin1(editor::kProgramTitle));

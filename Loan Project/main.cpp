@@ -2,12 +2,14 @@
 #include <QApplication>
 
 #include "dialogs.h"
+#include "fontsahead.h"
 #include "loandesk.h"
 #include "paths.h"
 #include "screen.h"
 #include "forms/programstyle.h"
 
 int main(int argc, char** argv) {
+  deskset::readFontConfigurationAhead();
   QApplication app(argc, argv);
   QApplication::setStyle(new deskset::forms::ProgramStyle);
   QApplication::setOrganizationName(QStringLiteral("deskset"));

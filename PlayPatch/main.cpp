@@ -3,9 +3,11 @@
 
 #include "dialogs.h"
 #include "forms/program.h"
+#include "fontsahead.h"
 #include "screens.h"
 
 int main(int argc, char** argv) {
+  deskset::readFontConfigurationAhead();
   QApplication app(argc, argv);
   deskset::QtDialogs dialogs(QStringLiteral("tallytots"));
   deskset::forms::Program program(QStringLiteral("tallytots"), dialogs);

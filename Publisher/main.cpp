@@ -3,6 +3,7 @@
 
 #include "datacontrol.h"
 #include "dialogs.h"
+#include "fontsahead.h"
 #include "house.h"
 #include "paths.h"
 #include "settings.h"
@@ -11,6 +12,7 @@ using namespace deskset;
 using namespace publisher;
 
 int main(int argc, char** argv) {
+  deskset::readFontConfigurationAhead();
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("publisher"));
   QtDialogs dialogs(QStringLiteral("publisher"));

@@ -2,9 +2,11 @@
 #include <QApplication>
 
 #include "dialogs.h"
+#include "fontsahead.h"
 #include "quizprogram.h"
 
 int main(int argc, char** argv) {
+  deskset::readFontConfigurationAhead();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("quiz"));
   // Between two screens none is visible (level two asks before its screen

@@ -2,12 +2,14 @@
 #include <QApplication>
 
 #include "dialogs.h"
+#include "fontsahead.h"
 #include "paths.h"
 #include "commondialog/commondialog.h"
 #include "program.h"
 #include "screen.h"
 
 int main(int argc, char** argv) {
+  deskset::readFontConfigurationAhead();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("menu"));
   QApplication::setFont(menu::sansFont(8));

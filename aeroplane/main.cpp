@@ -4,9 +4,11 @@
 
 #include "dialogs.h"
 #include "forms/program.h"
+#include "fontsahead.h"
 #include "form1.h"
 
 int main(int argc, char** argv) {
+  deskset::readFontConfigurationAhead();
   // The title by which a screen-saver launch finds it: the program's name,
   // and so its X11 window class.
   QApplication::setApplicationName(QStringLiteral("SCRSAVE:screen"));

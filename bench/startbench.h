@@ -5,7 +5,9 @@
 // its process start to its first paint under X, beside an empty Qt window.
 //
 // A start benchmark is run by hand from build/bin, as NAME_start [--rounds N]
-// [--program PATH]; --program times another build of the same program.
+// [--program PATH] [--anchor PATH]; --program times another build of the
+// same program, --anchor times another anchor beside it (textwindow, a
+// window with one line of text, is the floor of any screen with text).
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -30,6 +32,7 @@ class StartHome {
       const QString a = QString::fromLocal8Bit(argv[i]);
       if (a == QStringLiteral("--rounds")) rounds_ = std::atoi(argv[++i]);
       else if (a == QStringLiteral("--program")) program_ = QString::fromLocal8Bit(argv[++i]);
+      else if (a == QStringLiteral("--anchor")) anchor_ = QString::fromLocal8Bit(argv[++i]);
     }
     // Settings, data and ODBC sources of the programs started, and of this
     // process that writes them, under the temporary folder.
@@ -71,8 +74,9 @@ class StartHome {
   // with args in the data folder; prints the harness's line. Its exit status.
   int time(const QString& label, const QString& program, const QStringList& args = {}) const {
     const QString bin = QCoreApplication::applicationDirPath();
-    QStringList harness = {QStringLiteral("--rounds"), QString::number(rounds_), QStringLiteral("--label"), label,
-                           QStringLiteral("--")};
+    QStringList harness = {QStringLiteral("--rounds"), QString::number(rounds_), QStringLiteral("--label"), label};
+    if (!anchor_.isEmpty()) harness << QStringLiteral("--anchor") << QFileInfo(anchor_).absoluteFilePath();
+    harness << QStringLiteral("--");
     harness << (program_.isEmpty() ? bin + u'/' + program : QFileInfo(program_).absoluteFilePath()) << args;
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -114,7 +118,7 @@ class StartHome {
 
   QTemporaryDir dir_;
   int rounds_ = 20;
-  QString program_;
+  QString program_, anchor_;
 };
 
 }  // namespace bench

@@ -320,11 +320,13 @@ int main(int argc, char** argv) {
   }
 
   const double t = quantile(target, 0.5), e = quantile(empty, 0.5);
+  const std::string anchorName = anchor.substr(anchor.rfind('/') + 1);
+  const std::string anchorText = anchorName == "emptywindow" ? "empty Qt window" : anchorName;
   std::printf("%s: start to first paint %.1f ms (quartiles %.1f-%.1f, mapped at %.1f); "
-              "anchor, empty Qt window %s: %.1f ms (quartiles %.1f-%.1f, mapped at %.1f); "
+              "anchor, %s %s: %.1f ms (quartiles %.1f-%.1f, mapped at %.1f); "
               "ratio %.2f (median of rounds %.2f); %d rounds; load %s -> %s\n",
               label.c_str(), t, quantile(target, 0.25), quantile(target, 0.75), quantile(targetMapped, 0.5),
-              size.c_str(), e, quantile(empty, 0.25), quantile(empty, 0.75), quantile(emptyMapped, 0.5), t / e, quantile(ratios, 0.5), rounds,
+              anchorText.c_str(), size.c_str(), e, quantile(empty, 0.25), quantile(empty, 0.75), quantile(emptyMapped, 0.5), t / e, quantile(ratios, 0.5), rounds,
               loadBefore.c_str(), load().c_str());
   std::fflush(stdout);
   return 0;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "controlhost.h"
+#include "fontsahead.h"
 #include "password.h"
 
 namespace {
@@ -73,8 +74,10 @@ bool onlySettingPassword(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::unique_ptr<QCoreApplication> app(onlySettingPassword(argc, argv) ? new QCoreApplication(argc, argv)
-                                                                        : new QApplication(argc, argv));
+  const bool settingPassword = onlySettingPassword(argc, argv);
+  if (!settingPassword) deskset::readFontConfigurationAhead();
+  std::unique_ptr<QCoreApplication> app(settingPassword ? new QCoreApplication(argc, argv)
+                                                        : new QApplication(argc, argv));
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Shows a form of controls from their libraries."));
   parser.addHelpOption();

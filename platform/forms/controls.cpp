@@ -15,6 +15,7 @@
 #include "forms/accessible.h"
 #include "forms/look.h"
 #include "forms/step.h"
+#include "safefile.h"
 
 namespace deskset::forms {
 
@@ -243,7 +244,8 @@ void Image::setPicture(const QPixmap& picture) {
 
 bool Image::loadPicture(const QString& path, QSize expected) {
   QPixmap p;
-  if (p.load(path)) {
+  // A pipe or a device in a picture's place would hold the screen for ever.
+  if (notARegularFile(path).isEmpty() && p.load(path)) {
     setPicture(p);
     return true;
   }

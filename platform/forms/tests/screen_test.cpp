@@ -7,9 +7,11 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "file_edges.h"
 #include "forms/controls.h"
 #include "forms/listbox.h"
 #include "forms/look.h"
@@ -318,6 +320,14 @@ TEST_F(FormsTest, AMissingPictureShowsAPlaceholderThatTakesClicks) {
   image->show();
   QTest::mouseClick(image, Qt::LeftButton);
   EXPECT_EQ(clicked.count(), 1);
+  // A named pipe or a folder in the picture's place is a missing picture, at once.
+  QTemporaryDir dir;
+  const deskset::testing::NamedPipe pipe(dir.filePath("pipe.bmp"));
+  for (const QString& path : {pipe.path(), dir.path()}) {
+    EXPECT_FALSE(image->loadPicture(path, QSize(40, 30)));
+    EXPECT_EQ(image->missingFile(), path);
+  }
+  EXPECT_FALSE(pipe.released()) << "the load waited on the pipe";
 }
 
 TEST_F(FormsTest, AnImageGivenTheFocusIsClickedByEnterOrSpace) {

@@ -1,5 +1,6 @@
 // The grid's own cell drawing looks exactly as the style's: every cell of a
-// table painted by both is the same, pixel for pixel.
+// table painted by both is the same, pixel for pixel, on the first paint and
+// on those after, which draw the texts it has seen from their kept glyphs.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,7 +14,8 @@
 
 namespace {
 
-QImage painted(QAbstractItemDelegate* delegate, QAbstractItemModel& model, bool enabled) {
+// The last of `paints` paints of the view.
+QImage painted(QAbstractItemDelegate* delegate, QAbstractItemModel& model, bool enabled, int paints = 1) {
   QTableView view;
   view.setModel(&model);
   view.setItemDelegate(delegate);
@@ -23,7 +25,9 @@ QImage painted(QAbstractItemDelegate* delegate, QAbstractItemModel& model, bool 
   view.resize(600, 420);
   view.setEnabled(enabled);
   view.setCurrentIndex(model.index(1, 1));  // one current, selected cell
-  return view.viewport()->grab().toImage();
+  QImage image;
+  for (int i = 0; i < paints; ++i) image = view.viewport()->grab().toImage();
+  return image;
 }
 
 }  // namespace
@@ -48,13 +52,21 @@ TEST(CellDelegate, PaintsEveryCellAsTheStyleDoes) {
   model.setData(model.index(2, 2), bold, Qt::FontRole);
   model.setData(model.index(3, 3), QColor(Qt::darkRed), Qt::ForegroundRole);
   model.setData(model.index(4, 1), int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
+  // More fonts than the drawing keeps apart, some taller than a row.
+  for (int r = 5; r < model.rowCount(); ++r) {
+    QFont sized = QApplication::font();
+    sized.setPointSizeF(5 + r);
+    model.setData(model.index(r, 0), sized, Qt::FontRole);
+  }
 
   for (const bool enabled : {true, false}) {
     QStyledItemDelegate style;
-    deskset::CellDelegate ours;
     const QImage expected = painted(&style, model, enabled);
-    const QImage actual = painted(&ours, model, enabled);
-    ASSERT_EQ(actual.size(), expected.size());
-    EXPECT_TRUE(actual == expected) << (enabled ? "enabled" : "disabled");
+    for (const int paints : {1, 3}) {
+      deskset::CellDelegate ours;
+      const QImage actual = painted(&ours, model, enabled, paints);
+      ASSERT_EQ(actual.size(), expected.size());
+      EXPECT_TRUE(actual == expected) << (enabled ? "enabled" : "disabled") << ", paint " << paints;
+    }
   }
 }
