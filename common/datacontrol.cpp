@@ -174,17 +174,20 @@ void DataControl::refresh() {
   RecordSet::MoreRows more;
   if (sqlite3* native = datasql::sqliteHandle(db)) {
     // Read in one go, so that the three agree. A whole table whose rowids run
-    // without a gap (no row deleted) has them known without reading them;
-    // the engine counts rows by its pages.
+    // without a gap (no row deleted) has them known without reading them.
+    // The engine counts rows by reading every page of the table, so only a
+    // small span is counted: a count of a large one would cost more than the
+    // first screen.
     const bool whole = source.column.isEmpty() && !known->view;
     datasql::SqliteStatement top(
-        native, whole ? QStringLiteral("select (select max(rowid) from %1), (select min(rowid) from %1), "
-                                       "(select count(*) from %1)")
+        native, whole ? QStringLiteral("with r(hi, lo) as (select (select max(rowid) from %1), (select min(rowid) from %1)) "
+                                       "select hi, lo, case when hi - lo < %2 then (select count(*) from %1) end from r")
                             .arg(quoted(source.table))
+                            .arg(kWholeRangeRows)
                       : QStringLiteral("select max(rowid) from %1").arg(quoted(source.table)));
     if (top.next() && !top.value(0).isNull()) {
       last = top.int64(0);
-      if (whole) {
+      if (whole && !top.value(2).isNull()) {
         const qint64 first = top.int64(1);
         const quint64 span = quint64(last) - quint64(first);
         if (span < quint64(kWholeRangeRows) && quint64(top.int64(2)) == span + 1) {
