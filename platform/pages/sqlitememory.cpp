@@ -4,9 +4,7 @@
 
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 #include <unordered_set>
-#include <vector>
 
 namespace deskset::pages {
 
@@ -18,61 +16,106 @@ bool prepared = false;
 
 // The caches a thread has made; its own lock is all a release takes, so
 // pages releasing at once never wait for each other.
+struct Registry;
+struct Cache {
+  sqlite3_pcache* own = nullptr;
+  // The engine's caches keep no lock of their own: their connection's use
+  // is one thread at a time. A connection that every page of a database
+  // shares (the writer's) is used by another page's thread while the page
+  // that made its cache releases, so each call on a cache takes this lock.
+  std::mutex mutex;
+  std::shared_ptr<Registry> owner;  // none where the cache is never released
+};
 struct Registry {
   std::mutex mutex;
-  std::unordered_set<sqlite3_pcache*> caches;
+  std::unordered_set<Cache*> caches;
 };
 thread_local const std::shared_ptr<Registry> mine = std::make_shared<Registry>();
-// Whose each cache is, for a cache destroyed on another thread.
-std::mutex ownersMutex;
-std::unordered_map<sqlite3_pcache*, std::shared_ptr<Registry>> owners;
+
+Cache* of(sqlite3_pcache* c) { return reinterpret_cast<Cache*>(c); }
 
 sqlite3_pcache* create(int pageSize, int extra, int purgeable) {
-  sqlite3_pcache* c = sqliteOwn.xCreate(pageSize, extra, purgeable);
-  if (c && purgeable) {
-    {
-      std::lock_guard lock(mine->mutex);
-      mine->caches.insert(c);
-    }
-    std::lock_guard lock(ownersMutex);
-    owners.emplace(c, mine);
+  auto cache = std::make_unique<Cache>();
+  cache->own = sqliteOwn.xCreate(pageSize, extra, purgeable);
+  if (!cache->own) return nullptr;
+  if (purgeable) {
+    cache->owner = mine;
+    std::lock_guard lock(mine->mutex);
+    mine->caches.insert(cache.get());
   }
-  return c;
+  return reinterpret_cast<sqlite3_pcache*>(cache.release());
+}
+
+void cachesize(sqlite3_pcache* c, int pages) {
+  std::lock_guard lock(of(c)->mutex);
+  sqliteOwn.xCachesize(of(c)->own, pages);
+}
+
+int pagecount(sqlite3_pcache* c) {
+  std::lock_guard lock(of(c)->mutex);
+  return sqliteOwn.xPagecount(of(c)->own);
+}
+
+sqlite3_pcache_page* fetch(sqlite3_pcache* c, unsigned key, int create) {
+  std::lock_guard lock(of(c)->mutex);
+  return sqliteOwn.xFetch(of(c)->own, key, create);
+}
+
+void unpin(sqlite3_pcache* c, sqlite3_pcache_page* page, int discard) {
+  std::lock_guard lock(of(c)->mutex);
+  sqliteOwn.xUnpin(of(c)->own, page, discard);
+}
+
+void rekey(sqlite3_pcache* c, sqlite3_pcache_page* page, unsigned from, unsigned to) {
+  std::lock_guard lock(of(c)->mutex);
+  sqliteOwn.xRekey(of(c)->own, page, from, to);
+}
+
+void truncate(sqlite3_pcache* c, unsigned limit) {
+  std::lock_guard lock(of(c)->mutex);
+  sqliteOwn.xTruncate(of(c)->own, limit);
+}
+
+void shrink(sqlite3_pcache* c) {
+  std::lock_guard lock(of(c)->mutex);
+  sqliteOwn.xShrink(of(c)->own);
 }
 
 void destroy(sqlite3_pcache* c) {
-  std::shared_ptr<Registry> owner;
-  {
-    std::lock_guard lock(ownersMutex);
-    const auto it = owners.find(c);
-    if (it != owners.end()) {
-      owner = std::move(it->second);
-      owners.erase(it);
-    }
+  std::unique_ptr<Cache> cache(of(c));
+  // Out of its owner's set first, so that no release reaches it from now on;
+  // the owner may be another thread, or one that has ended.
+  if (cache->owner) {
+    std::lock_guard lock(cache->owner->mutex);
+    cache->owner->caches.erase(cache.get());
   }
-  if (owner) {
-    std::lock_guard lock(owner->mutex);
-    owner->caches.erase(c);
-  }
-  sqliteOwn.xDestroy(c);
+  sqliteOwn.xDestroy(cache->own);
 }
 
 }  // namespace
 
-void prepareSqlite() {
+bool prepareSqlite() {
   if (sqlite3_config(SQLITE_CONFIG_GETPCACHE2, &sqliteOwn) != SQLITE_OK || !sqliteOwn.xCreate || !sqliteOwn.xShrink)
-    return;
+    return false;
   ours = sqliteOwn;
   ours.xCreate = &create;
+  ours.xCachesize = &cachesize;
+  ours.xPagecount = &pagecount;
+  ours.xFetch = &fetch;
+  ours.xUnpin = &unpin;
+  ours.xRekey = &rekey;
+  ours.xTruncate = &truncate;
   ours.xDestroy = &destroy;
+  ours.xShrink = &shrink;
   prepared = sqlite3_config(SQLITE_CONFIG_PCACHE2, &ours) == SQLITE_OK;
+  return prepared;
 }
 
 void releaseSqliteCaches() {
   if (!prepared) return;
   std::lock_guard lock(mine->mutex);
   // Only pages no statement holds go; the next step reads them again.
-  for (sqlite3_pcache* c : mine->caches) sqliteOwn.xShrink(c);
+  for (Cache* c : mine->caches) shrink(reinterpret_cast<sqlite3_pcache*>(c));
 }
 
 }  // namespace deskset::pages
