@@ -78,7 +78,7 @@ DataControl::Source DataControl::parsedSource() const {
 
 QSqlDatabase DataControl::db() const {
   if (writer_)
-    if (const QSqlDatabase* step = GroupCommit::stepConnection(writerKey_)) return *step;
+    if (const QSqlDatabase* step = GroupCommit::stepConnection(writer_->key())) return *step;
   return db_;
 }
 
@@ -123,7 +123,6 @@ void DataControl::openDatabase(const QString& table) {
   // that every connection of the program shares.
   db_ = QSqlDatabase::database(connection_, false);
   openedLocation_ = location_;
-  writerKey_ = GroupCommit::keyOf(location_);
   writer_ = GroupCommit::of(location_);
 }
 
@@ -217,7 +216,7 @@ void DataControl::refresh() {
   RecordSet::Source filled;
   filled.connection = connection_;
   filled.own = db_;
-  filled.databaseKey = writerKey_;
+  filled.databaseKey = writer_->key();
   filled.where = where;
   filled.table = source.table;
   filled.columns = columns;

@@ -102,7 +102,6 @@ class DataControl : public QObject {
   QSqlDatabase db_;  // the connection of connection_ while it is open
   DatabaseLocation location_;
   DatabaseLocation openedLocation_;
-  QString writerKey_;  // of openedLocation_
   std::shared_ptr<GroupCommit> writer_;
   // Column names and kinds of each table read so far; the tables are never
   // altered while a program runs, so a refresh (one per keystroke on some

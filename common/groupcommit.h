@@ -39,6 +39,7 @@ class GroupCommit {
   // the last holder lets go.
   static std::shared_ptr<GroupCommit> of(const DatabaseLocation& location);
   static QString keyOf(const DatabaseLocation& location);
+  const QString& key() const { return key_; }
 
   // Runs step in its own savepoint; begin starts the transaction on the
   // writer connection when none is open (it waits for another program's

@@ -1,12 +1,13 @@
 #pragma once
-// A reservation table of `rows` rows for the railway pages' benchmarks.
+// A reservation table of `rows` rows, each with status, for the railway
+// pages' benchmarks.
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 
 namespace bench {
 
-inline void makePnrTable(const QString& path, int rows) {
+inline void makePnrTable(const QString& path, int rows, const QString& status = QStringLiteral("Confirmed")) {
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-setup"));
     db.setDatabaseName(path);
@@ -19,7 +20,7 @@ inline void makePnrTable(const QString& path, int rows) {
     for (int i = 0; i < rows; ++i) {
       q.addBindValue(4500000 + i);
       q.addBindValue(QStringLiteral("Passenger %1").arg(i));
-      q.addBindValue(QStringLiteral("Confirmed"));
+      q.addBindValue(status);
       q.exec();
     }
     db.commit();

@@ -32,6 +32,7 @@
 
 #include "benchstats.h"
 #include "pageserver.h"
+#include "railway/pnrtable.h"
 #include "settings.h"
 #include "update.h"
 
@@ -40,26 +41,18 @@ namespace {
 constexpr int kClientThreads = 4;
 constexpr qint64 kFirstNumber = 4500000;
 
+// The table, and beside it a log of every row it really stored.
 void makeTable(const QString& path, int rows) {
   QFile::remove(path);
+  bench::makePnrTable(path, rows, QStringLiteral("Booked"));
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-setup"));
     db.setDatabaseName(path);
     db.open();
     QSqlQuery q(db);
-    q.exec(QStringLiteral("pragma journal_mode = wal"));
-    q.exec(QStringLiteral("create table PNR (PNR_NO integer, PASSENGER_NAME text, TICKET_STATUS text)"));
     q.exec(QStringLiteral("create table stored (PNR_NO integer, TICKET_STATUS text)"));
     q.exec(QStringLiteral("create trigger log after update on PNR begin "
                           "insert into stored values (new.PNR_NO, new.TICKET_STATUS); end"));
-    db.transaction();
-    q.prepare(QStringLiteral("insert into PNR values (?, ?, 'Booked')"));
-    for (int i = 0; i < rows; ++i) {
-      q.addBindValue(kFirstNumber + i);
-      q.addBindValue(QStringLiteral("Passenger %1").arg(i));
-      q.exec();
-    }
-    db.commit();
   }
   QSqlDatabase::removeDatabase(QStringLiteral("bench-setup"));
 }

@@ -337,10 +337,11 @@ SQLHDBC odbcHandle(const QSqlDatabase& db, const QString& source) {
   return static_cast<SQLHDBC>(*static_cast<const SQLHANDLE*>(handle.constData()));
 }
 
-bool writeAheadJournal(const QSqlDatabase& db) {
+// Whether the journal is write-ahead, as pragma (journal_mode, which also
+// sets it when given a mode) answers.
+bool writeAheadJournal(const QSqlDatabase& db, const QString& pragma = QStringLiteral("pragma journal_mode")) {
   QSqlQuery q(db);
-  return q.exec(QStringLiteral("pragma journal_mode")) && q.next() &&
-         q.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0;
+  return q.exec(pragma) && q.next() && q.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0;
 }
 
 // Whether the database holds table with every one of columns.
@@ -369,8 +370,9 @@ void Recordset::read() {
   // A file made before the schemas set the write-ahead journal is switched,
   // as every program does, once it is seen to hold the table; one that
   // cannot be switched now is read in one go below.
-  if (!writeAheadJournal(db) && holdsTable(db, table_, wanted_))
-    QSqlQuery(db).exec(QStringLiteral("pragma journal_mode = wal"));
+  bool writeAhead = writeAheadJournal(db);
+  if (!writeAhead && holdsTable(db, table_, wanted_))
+    writeAhead = writeAheadJournal(db, QStringLiteral("pragma journal_mode = wal"));
   // One read transaction holds the snapshot for every block.
   snapshotHeld_ = QSqlQuery(db).exec(QStringLiteral("begin"));
   const qint64 version = dataVersion();
@@ -390,7 +392,7 @@ void Recordset::read() {
     open_ = true;
     // Only the write-ahead journal lets a writer go on while the snapshot is
     // held; a file in the older journal is read in one go.
-    readMore(writeAheadJournal(db) ? kFirstRows : std::numeric_limits<int>::max());
+    readMore(writeAhead ? kFirstRows : std::numeric_limits<int>::max());
   } catch (const DataError&) {
     open_ = false;
     finishReading();
