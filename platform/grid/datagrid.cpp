@@ -179,7 +179,31 @@ DataGrid::DataGrid(DataControl& data, Dialogs& dialogs, QWidget* parent)
             syncing_ = false;
           });
   connect(model_, &QAbstractItemModel::modelReset, this, [this] { followCurrentRow(); });
+  // Any other change of the rows lays the screen out afresh; said before
+  // the view's own handling, which may lay it out at once.
+  const auto relayOut = [this] { pending_ = Pending::More; };
+  connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, relayOut);
+  connect(model_, &QAbstractItemModel::layoutAboutToBeChanged, this, relayOut);
+  connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this, relayOut);
   connect(model_, &RecordSetModel::currentRowMoved, this, [this] { followCurrentRow(); });
+}
+
+void DataGrid::rowsInserted(const QModelIndex& parent, int first, int last) {
+  QTableView::rowsInserted(parent, first, last);
+  // The row at the screen's lowest line: none when the rows end above it.
+  const int bottom = rowAt(viewport()->height() - 1);
+  const bool below = !parent.isValid() && bottom >= 0 && first > bottom;
+  if (!below) pending_ = Pending::More;
+  else if (pending_ == Pending::Nothing) pending_ = Pending::RowsBelowTheScreen;
+}
+
+void DataGrid::doItemsLayout() {
+  const Pending pending = std::exchange(pending_, Pending::Nothing);
+  if (pending == Pending::RowsBelowTheScreen) {
+    updateGeometries();
+    return;
+  }
+  QTableView::doItemsLayout();
 }
 
 void DataGrid::followCurrentRow() {

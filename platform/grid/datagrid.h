@@ -58,8 +58,15 @@ class DataGrid : public QTableView {
   // An End key that goes to the last row goes to the last stored row, also
   // while the rest of a large set is still being read.
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  // Rows that arrive below a full screen move the scroll bar only: the rest
+  // of a large set comes in many blocks, and each would draw the whole
+  // screen again for nothing.
+  void rowsInserted(const QModelIndex& parent, int first, int last) override;
+  void doItemsLayout() override;
 
  private:
+  // What has changed since the grid last laid its rows out.
+  enum class Pending { Nothing, RowsBelowTheScreen, More };
   void followCurrentRow();
   // Reads the rest of the set now; false when there was nothing more to read.
   bool readToTheEnd();
@@ -67,6 +74,7 @@ class DataGrid : public QTableView {
   QPointer<DataControl> data_;
   RecordSetModel* model_;
   bool syncing_ = false;
+  Pending pending_ = Pending::Nothing;
 };
 
 }  // namespace deskset

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <functional>
 
@@ -264,6 +265,61 @@ TEST(DataGridLargeTable, EndKeysAndMoveLastReachTheLastStoredRowDuringTheLoad) {
       EXPECT_EQ(model->data(grid.currentIndex().siblingAtColumn(0)).toString(), QStringLiteral("Case %1").arg(kRows));
     } else {
       EXPECT_EQ(model->rowCount(), loaded);
+    }
+  }
+}
+
+namespace {
+// Counts the paints of a widget.
+struct PaintCounter : QObject {
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+}  // namespace
+
+// The rest of a large table arrives block by block: rows that land below a
+// full screen change nothing on it, so the screen is not drawn again for
+// them (only the scroll bar moves); rows that land on a screen with room
+// left are drawn.
+TEST(DataGridLargeTable, RowsArrivingBelowAFullScreenDoNotRedrawIt) {
+  constexpr int kRows = 30000;
+  const struct {
+    const char* name;
+    int height;
+    bool screenFull;
+  } cases[] = {
+      {"a screen full of the first rows", 300, true},
+      {"a screen taller than the first rows", 8000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LargeTable table(kRows);
+    DataGrid& grid = table.grid;
+    QAbstractItemModel* model = grid.model();
+    grid.resize(600, c.height);
+    // No scroll bar that comes with the rows, which would draw the screen anyway.
+    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    table.data.setRecordSource("select * from loan");
+    table.data.refresh();
+    const int first = model->rowCount();
+    ASSERT_LT(first, kRows);
+    // The first screen is laid out and drawn before the rest arrives.
+    QTest::qWait(20);
+    PaintCounter counter(grid.viewport());
+    const int range = grid.verticalScrollBar()->maximum();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == kRows; }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_GT(grid.verticalScrollBar()->maximum(), range);
+    if (c.screenFull) {
+      EXPECT_EQ(counter.paints, 0);
+    } else {
+      EXPECT_GE(counter.paints, 1);
     }
   }
 }
