@@ -3,7 +3,7 @@
 
 #include "commondialog/commondialog.h"
 #include "dialogs.h"
-#include "fontsahead.h"
+#include "startahead.h"
 #include "form1.h"
 #include "forms/pictures.h"
 #include "forms/program.h"
@@ -12,6 +12,7 @@
 int main(int argc, char** argv) {
   deskset::readFontConfigurationAhead();
   QApplication app(argc, argv);
+  deskset::connectSessionBusAhead();
   QApplication::setStyle(new deskset::forms::ProgramStyle);
   QApplication::setApplicationName(QString::fromLatin1(editor::kProgramTitle));
   QApplication::setWindowIcon(QIcon(deskset::forms::compiledPicture(QStringLiteral(":/editor/editor.png"))));

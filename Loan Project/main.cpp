@@ -2,7 +2,7 @@
 #include <QApplication>
 
 #include "dialogs.h"
-#include "fontsahead.h"
+#include "startahead.h"
 #include "loandesk.h"
 #include "paths.h"
 #include "screen.h"
@@ -11,6 +11,7 @@
 int main(int argc, char** argv) {
   deskset::readFontConfigurationAhead();
   QApplication app(argc, argv);
+  deskset::connectSessionBusAhead();
   QApplication::setStyle(new deskset::forms::ProgramStyle);
   QApplication::setOrganizationName(QStringLiteral("deskset"));
   QApplication::setApplicationName(QStringLiteral("dwellfund"));

@@ -3,12 +3,13 @@
 
 #include "dialogs.h"
 #include "forms/program.h"
-#include "fontsahead.h"
+#include "startahead.h"
 #include "screens.h"
 
 int main(int argc, char** argv) {
   deskset::readFontConfigurationAhead();
   QApplication app(argc, argv);
+  deskset::connectSessionBusAhead();
   deskset::QtDialogs dialogs(QStringLiteral("tallytots"));
   deskset::forms::Program program(QStringLiteral("tallytots"), dialogs);
   program.registerScreen<tallytots::Form1>(QStringLiteral("Form1"));

@@ -3,7 +3,7 @@
 
 #include "datacontrol.h"
 #include "dialogs.h"
-#include "fontsahead.h"
+#include "startahead.h"
 #include "house.h"
 #include "paths.h"
 #include "settings.h"
@@ -14,6 +14,7 @@ using namespace publisher;
 int main(int argc, char** argv) {
   deskset::readFontConfigurationAhead();
   QApplication app(argc, argv);
+  deskset::connectSessionBusAhead();
   app.setApplicationName(QStringLiteral("publisher"));
   QtDialogs dialogs(QStringLiteral("publisher"));
 

@@ -2,7 +2,7 @@
 #include <QApplication>
 
 #include "dialogs.h"
-#include "fontsahead.h"
+#include "startahead.h"
 #include "paths.h"
 #include "commondialog/commondialog.h"
 #include "program.h"
@@ -11,6 +11,7 @@
 int main(int argc, char** argv) {
   deskset::readFontConfigurationAhead();
   QApplication app(argc, argv);
+  deskset::connectSessionBusAhead();
   QApplication::setApplicationName(QStringLiteral("menu"));
   QApplication::setFont(menu::sansFont(8));
   // The program ends through End or a window's close button, never because

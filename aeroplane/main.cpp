@@ -4,7 +4,7 @@
 
 #include "dialogs.h"
 #include "forms/program.h"
-#include "fontsahead.h"
+#include "startahead.h"
 #include "form1.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   // and so its X11 window class.
   QApplication::setApplicationName(QStringLiteral("SCRSAVE:screen"));
   QApplication app(argc, argv);
+  deskset::connectSessionBusAhead();
   QApplication::setApplicationDisplayName(QStringLiteral("SCRSAVE:screen"));
   deskset::QtDialogs dialogs(QStringLiteral("SCRSAVE:screen"));
   deskset::forms::Program program(QStringLiteral("SCRSAVE:screen"), dialogs);

@@ -35,7 +35,7 @@ function(deskset_add_app name)
   add_library(${name}_screens STATIC ${A_SOURCES})
   target_include_directories(${name}_screens PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name}_screens PUBLIC ${A_LIBS})
-  deskset_add_program(${name} SOURCES ${A_MAIN} LIBS ${name}_screens)
+  deskset_add_program(${name} SOURCES ${A_MAIN} LIBS ${name}_screens deskset_startahead)
 endfunction()
 
 # Where the page host looks for page libraries.

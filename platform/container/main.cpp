@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "controlhost.h"
-#include "fontsahead.h"
+#include "startahead.h"
 #include "password.h"
 
 namespace {
@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     return setPassword(deskset::container::settingsNameOf(form));
   }
 
+  deskset::connectSessionBusAhead();
   QString error;
   std::unique_ptr<QWidget> window = deskset::container::loadForm(form, &error);
   if (!window) {
