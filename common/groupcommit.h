@@ -38,7 +38,7 @@ class GroupCommit {
   // The writers of location in this program; made on first use, closed when
   // the last holder lets go.
   static std::shared_ptr<GroupCommit> of(const DatabaseLocation& location);
-  static QString keyOf(const DatabaseLocation& location);
+  // What names its database among the program's writers.
   const QString& key() const { return key_; }
 
   // Runs step in its own savepoint; begin starts the transaction on the
@@ -62,6 +62,7 @@ class GroupCommit {
 
  private:
   explicit GroupCommit(DatabaseLocation location);
+  static QString keyOf(const DatabaseLocation& location);
   struct Batch;
   void openConnection();
   void takeTurn();

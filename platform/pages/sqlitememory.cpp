@@ -14,8 +14,6 @@ sqlite3_pcache_methods2 sqliteOwn{};
 sqlite3_pcache_methods2 ours{};
 bool prepared = false;
 
-// The caches a thread has made; its own lock is all a release takes, so
-// pages releasing at once never wait for each other.
 struct Registry;
 struct Cache {
   sqlite3_pcache* own = nullptr;
@@ -26,6 +24,8 @@ struct Cache {
   std::mutex mutex;
   std::shared_ptr<Registry> owner;  // none where the cache is never released
 };
+// The caches a thread has made; its own lock is all a release takes, so
+// pages releasing at once never wait for each other.
 struct Registry {
   std::mutex mutex;
   std::unordered_set<Cache*> caches;
